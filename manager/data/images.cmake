@@ -1,0 +1,3 @@
+target_sources(kvdata PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/dati.cpp
+)
