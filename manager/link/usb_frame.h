@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 constexpr std::uint8_t FRAME_START = 0xC0;
@@ -31,3 +32,41 @@ struct UsbFrame {
     std::array<std::uint8_t, kUsbFrameBufferSize> bytes{};
     std::size_t length = 0;
 };
+
+// Results of the frame reader (leggiUsb); the decoder gives those from kUsbBadHeader on, and the
+// identify replies as REPLY_MASTER and REPLY_PLAYER.
+enum : int {
+    kUsbOk = 0,
+    kUsbDriverError = 1,  // also an oversized reply
+    kUsbShortRead = 2,
+    kUsbRefused = 3,
+    kUsbBadHeader = 4,
+    kUsbBadLength = 5,
+    kUsbNothing = 6,
+};
+
+// Request and reply layout.
+constexpr std::size_t kFrameCommandOffset = 1;
+constexpr std::size_t kFrameIndexOffset = 2;
+constexpr std::size_t kReplyPayloadOffset = 3;
+constexpr std::uint8_t kStuffedStart = 0x00;   // FRAME_ESCAPE 0x00 stands for FRAME_START
+constexpr std::uint8_t kStuffedEscape = 0x01;  // FRAME_ESCAPE 0x01 stands for FRAME_ESCAPE
+
+// Builds a request: FRAME_START, the command, the stuffed index, the stuffed payload (empty for
+// the read and identify commands). False, with an empty frame, when it would not fit the buffer;
+// payloads of up to 256 bytes always fit.
+bool buildUsbRequest(UsbFrame& frame, std::uint8_t command, std::uint8_t index,
+                     std::span<const std::uint8_t> payload);
+
+// Unstuffs `stuffed`: FRAME_ESCAPE 0x00 gives FRAME_START, FRAME_ESCAPE 0x01 gives FRAME_ESCAPE,
+// FRAME_ESCAPE and any other byte are both dropped, as is a final lone FRAME_ESCAPE. Writes at
+// most out.size() bytes and returns how many the whole input produces.
+std::size_t unstuffUsbPayload(std::span<const std::uint8_t> stuffed, std::span<std::uint8_t> out);
+
+// Checks one reply read from the device against the request (command, raw index byte) and,
+// with a destination, unpacks its payload into it. The destination must hold exactly `length`
+// bytes and is written only when the result is 0. Without one the payload is not examined and
+// counts as 0 bytes. Results: 0 good, 3 refused, 4 bad header, 5 wrong payload length,
+// 253 master, 254 player; 1 for a destination whose size is not `length` (a caller's fault).
+int decodeUsbReply(std::span<const std::uint8_t> reply, std::uint8_t command, std::uint8_t index,
+                   std::size_t length, std::optional<std::span<std::uint8_t>> destination);

@@ -1,0 +1,104 @@
+// The configuration transfers with a master: download, PC to master (states 4/5), and upload,
+// master to PC (6/7); 128 blocks of 256 bytes, block 0 first.
+#include "data/dati.h"
+#include "link/link_steps.h"
+#include "link/thread_usb.h"
+#include "link/usb_frame.h"
+#include "link/usb_io.h"
+#include "link/usb_state.h"
+
+using namespace link_steps;
+
+int TThreadUsb::scaricaConfig() {
+    if (UsbStep % 2 == 0) {
+        // The window is disabled for the whole download, so ConfigImage holds still.
+        if (scriviUsb(kConfigBlockSize, ConfigImage.bytes, CMD_WRITE_LARGE, UsbBlock) != 0) {
+            return 0;
+        }
+        UsbStep = 5;
+        sleepMs(kBlockReplyWaitMs);
+        return 1;
+    }
+    const int result = leggiUsb(0, {}, CMD_WRITE_LARGE, UsbBlock);
+    if (result == kReplyRefused) {
+        return refused(4);
+    }
+    if (result != kReplyGood) {
+        return 0;
+    }
+    UsbRetries = 0;
+    if (++UsbBlock < kConfigBlockCount) {
+        UsbStep = 4;
+        UsbProgress = UsbBlock / 8;
+    } else {
+        endOfDownload();
+    }
+    Synchronize(&TThreadUsb::syncOperation);
+    sleepMs(kAfterBlockWriteMs);
+    return 1;
+}
+
+int TThreadUsb::leggiConfig() {
+    if (UsbStep % 2 == 0) {
+        if (scriviUsb(0, {}, CMD_READ_LARGE, UsbBlock) != 0) {
+            return 0;
+        }
+        UsbStep = 7;
+        sleepMs(kBlockReplyWaitMs);
+        return 1;
+    }
+    const int result = leggiUsb(kConfigBlockSize, uploadImage_->bytes, CMD_READ_LARGE, UsbBlock);
+    if (result == kReplyRefused) {
+        return refused(6);
+    }
+    if (result != kReplyGood) {
+        return 0;
+    }
+    UsbRetries = 0;
+    if (++UsbBlock < kConfigBlockCount) {
+        UsbStep = 6;
+        UsbProgress = UsbBlock / 8;
+    } else {
+        endOfUpload();
+    }
+    Synchronize(&TThreadUsb::syncOperation);
+    sleepMs(kAfterBlockReadMs);
+    return 1;
+}
+
+void TThreadUsb::endOfUpload() {
+    // The received image replaces ConfigImage on the main thread: an upload restarted after a
+    // failure runs with the window enabled, and the window's own uses of ConfigImage must not
+    // meet a half-copied image.
+    Synchronize(&TThreadUsb::installUploadedImage);
+    if (Terminated()) {
+        return;  // the copy was dropped: leave the origin as it is
+    }
+    ConfigOrigin = coMaster;
+    ConfigMasterAddress = masterFlagsAsLastRead();
+    ConfigModified = 0;
+    reqConfigUpload = 0;
+    UsbOperation = 2;
+    UsbStep = 2;
+    UsbProgress = 0;
+    Synchronize(&TThreadUsb::syncEnableForm);
+    Synchronize(&TThreadUsb::syncConfigOrigin);
+}
+
+void TThreadUsb::installUploadedImage() {
+    ConfigImage.bytes = uploadImage_->bytes;
+}
+
+void TThreadUsb::endOfDownload() {
+    // Addresses are compared by bits 0 to 2: the chime bit may differ.
+    if (ConfigOrigin == coMaster && (ConfigMasterAddress & MasterFlags::addressMask) ==
+                                        (masterFlagsAsLastRead() & MasterFlags::addressMask)) {
+        ConfigModified = 0;
+    }
+    reqConfigDownload = 0;
+    UsbOperation = 2;
+    UsbStep = 2;
+    UsbProgress = 0;
+    Synchronize(&TThreadUsb::syncEnableForm);
+    Synchronize(&TThreadUsb::syncConfigOrigin);
+}

@@ -1,0 +1,60 @@
+// The identification (states 8/9): command 5; a master answers 0xFD, a message player 0xFE.
+#include "data/dati.h"
+#include "link/link_steps.h"
+#include "link/thread_usb.h"
+#include "link/usb_frame.h"
+#include "link/usb_io.h"
+#include "link/usb_state.h"
+
+using namespace link_steps;
+
+int TThreadUsb::cercaId() {
+    if (UsbStep % 2 == 0) {
+        if (scriviUsb(0, {}, CMD_IDENTIFY, 0) != 0) {
+            return 0;
+        }
+        UsbStep = 9;
+        sleepMs(kIdentifyReplyWaitMs);
+        return 1;
+    }
+    const int result = leggiUsb(0, {}, CMD_IDENTIFY, 0);
+    switch (result) {
+        case kReplyRefused:
+            return refused(8);
+        case kReplyMaster:
+            UsbRetries = 0;
+            UsbOperation = 2;
+            UsbStep = 2;
+            UsbProgress = 0;
+            ConnectionState = csConnected;
+            Synchronize(&TThreadUsb::syncOperation);
+            Synchronize(&TThreadUsb::syncConnection);
+            UsbPage = 1;  // the first status read is page 1
+            FirstStatusAfterConnect = 1;
+            return 1;
+        case kReplyPlayer: {
+            UsbRetries = 0;
+            UsbOperation = 7;
+            UsbStep = 12;
+            UsbProgress = 0;
+            ConnectionState = csConnected;
+            Synchronize(&TThreadUsb::syncOperation);
+            Synchronize(&TThreadUsb::syncConnection);
+            Synchronize(&TThreadUsb::syncPlayerLayout);
+            // An Upload or Download accepted while the unit was being identified disabled the
+            // window; a player never serves them, so they are dropped and the window enabled.
+            const bool dropped = (reqConfigUpload.exchange(0) | reqConfigDownload.exchange(0)) != 0;
+            if (dropped || !host_.formEnabled()) {
+                Synchronize(&TThreadUsb::syncEnableForm);
+            }
+            sleepMs(kAfterPlayerIdentifiedMs);
+            return 1;
+        }
+        case kReplyGood:
+            // A plain echo of the request: the reply code may still come; read again at once.
+            UsbRetries = 0;
+            return 1;
+        default:
+            return 0;
+    }
+}

@@ -1,0 +1,82 @@
+// Synchronize and the eight main-thread calls of the link.
+#include <QMetaObject>
+#include <QString>
+
+#include "data/dati.h"
+#include "link/main_thread_relay.h"
+#include "link/thread_usb.h"
+#include "link/usb_state.h"
+
+void TThreadUsb::Synchronize(MainThreadCall call) {
+    if (std::this_thread::get_id() == mainThread_) {
+        (this->*call)();
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    if (terminated_) {
+        return;
+    }
+    pendingCall_ = call;
+    callState_ = CallState::Pending;
+    lock.unlock();
+    QMetaObject::invokeMethod(relay_, "drain", Qt::QueuedConnection);
+    lock.lock();
+    // A call that has started on the main thread is waited for to its end; one that has not
+    // started is dropped when the worker is terminated, so shutdown never waits on the main
+    // thread that is shutting down.
+    wake_.wait(lock, [this] {
+        return callState_ == CallState::Done || (terminated_ && callState_ == CallState::Pending);
+    });
+    callState_ = CallState::Idle;
+    pendingCall_ = nullptr;
+}
+
+void TThreadUsb::runPendingCall() {
+    std::unique_lock lock(mutex_);
+    // A drain whose call was dropped, or already served by an earlier drain, finds nothing.
+    if (callState_ != CallState::Pending) {
+        return;
+    }
+    callState_ = CallState::Running;
+    MainThreadCall call = pendingCall_;
+    lock.unlock();
+    (this->*call)();
+    lock.lock();
+    callState_ = CallState::Done;
+    wake_.notify_all();
+}
+
+void MainThreadRelay::drain() {
+    worker_.runPendingCall();
+}
+
+void TThreadUsb::syncConnection() {
+    host_.repaintStatusBar();
+}
+
+void TThreadUsb::syncOperation() {
+    const int operation = UsbOperation;
+    const char* text = operation >= 0 && operation < static_cast<int>(UsbOperationNames.size())
+                           ? UsbOperationNames[operation]
+                           : "";
+    host_.showOperation(QString::fromLatin1(text), UsbProgress);
+}
+
+void TThreadUsb::syncConfigOrigin() {
+    host_.showConfigOrigin();
+}
+void TThreadUsb::syncMasterStatus() {
+    host_.refreshMasterPanel();
+}
+void TThreadUsb::syncPlayerStatus() {
+    host_.refreshPlayerPanel();
+}
+void TThreadUsb::syncEnableForm() {
+    host_.enableForm();
+}
+void TThreadUsb::syncPlayerLayout() {
+    host_.setPlayerLayout();
+}
+void TThreadUsb::syncMasterLayout() {
+    host_.setMasterLayout();
+}

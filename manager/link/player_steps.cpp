@@ -1,0 +1,111 @@
+// The message player's loop: block writes (states 10/11), block reads (12/13) with the player
+// dispatch, and the summer-time table (14/15), sent to the player only.
+#include <array>
+
+#include "data/dati.h"
+#include "link/link_steps.h"
+#include "link/thread_usb.h"
+#include "link/usb_frame.h"
+#include "link/usb_io.h"
+#include "link/usb_state.h"
+
+using namespace link_steps;
+
+int TThreadUsb::scaricaPlayer() {
+    if (UsbStep % 2 == 0) {
+        std::array<std::uint8_t, sizeof(PlayerStatus.bytes)> block;
+        {
+            std::lock_guard lock(StatusImageMutex);
+            block = PlayerStatus.bytes;
+        }
+        if (scriviUsb(kPageSize, block, CMD_WRITE_BLOCK, 0) != 0) {
+            return 0;
+        }
+        UsbStep = 11;
+        sleepMs(kPlayerWriteReplyWaitMs);
+        return 1;
+    }
+    const int result = leggiUsb(0, {}, CMD_WRITE_BLOCK, 0);
+    if (result == kReplyRefused) {
+        return refused(10);
+    }
+    if (result != kReplyGood) {
+        return 0;
+    }
+    UsbRetries = 0;
+    reqPlayerWrite = 0;
+    UsbOperation = 7;
+    UsbStep = 12;
+    progressPlusOne();
+    Synchronize(&TThreadUsb::syncOperation);
+    sleepMs(kAfterWriteReplyMs);
+    return 1;
+}
+
+int TThreadUsb::leggiPlayer() {
+    if (UsbStep % 2 == 0) {
+        if (scriviUsb(0, {}, CMD_READ_BLOCK, 0) != 0) {
+            return 0;
+        }
+        UsbStep = 13;
+        sleepMs(kStatusReplyWaitMs);
+        return 1;
+    }
+    int result;
+    {
+        std::lock_guard lock(StatusImageMutex);
+        result = leggiUsb(kPageSize, PlayerStatus.bytes, CMD_READ_BLOCK, 0);
+    }
+    if (result == kReplyRefused) {
+        return refused(12);
+    }
+    if (result != kReplyGood) {
+        return 0;
+    }
+    UsbRetries = 0;
+    Synchronize(&TThreadUsb::syncPlayerStatus);
+    playerDispatch();
+    progressPlusOne();
+    Synchronize(&TThreadUsb::syncOperation);
+    sleepMs(kAfterStatusReplyMs);
+    return 1;
+}
+
+void TThreadUsb::playerDispatch() {
+    if (reqPlayerWrite) {
+        UsbStep = 10;
+        UsbOperation = 6;
+    } else if (reqLegalTableSend) {
+        UsbStep = 14;
+        UsbOperation = 8;
+    } else {
+        UsbStep = 12;
+    }
+}
+
+int TThreadUsb::scaricaLegal() {
+    if (UsbStep % 2 == 0) {
+        // LegalTable changes only on the main thread while the worker waits in a refresh.
+        if (scriviUsb(kLegalTablePayload, LegalTable, CMD_WRITE_LARGE, 0) != 0) {
+            return 0;
+        }
+        UsbStep = 15;
+        sleepMs(kLegalTableReplyWaitMs);
+        return 1;
+    }
+    const int result = leggiUsb(0, {}, CMD_WRITE_LARGE, 0);
+    if (result == kReplyRefused) {
+        return refused(14);
+    }
+    if (result != kReplyGood) {
+        return 0;
+    }
+    UsbRetries = 0;
+    reqLegalTableSend = 0;
+    UsbOperation = 7;
+    UsbStep = 12;
+    progressPlusOne();
+    Synchronize(&TThreadUsb::syncOperation);
+    sleepMs(kAfterWriteReplyMs);
+    return 1;
+}

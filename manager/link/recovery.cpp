@@ -1,0 +1,43 @@
+// The recovery after a failed step: the window made usable again, the requests that are not to
+// be repeated dropped, and the device tested for presence by purging its queues.
+#include <QMetaObject>
+
+#include "data/dati.h"
+#include "link/thread_usb.h"
+#include "link/timer_usb.h"
+#include "link/usb_io.h"
+#include "link/usb_state.h"
+
+int TThreadUsb::recoverLink() {
+    // A disabled window means a configuration transfer was requested or under way.
+    if (!host_.formEnabled()) {
+        Synchronize(&TThreadUsb::syncEnableForm);
+    }
+    // A failed page-0 write is not sent again, a failed download not resumed; the clock write,
+    // the upload and the player's requests stay raised.
+    reqMasterWrite = 0;
+    reqConfigDownload = 0;
+    UsbRetries = 0;
+    if (host_.playerPanelVisible()) {
+        Synchronize(&TThreadUsb::syncMasterLayout);
+    }
+    if (FT_Purge(UsbHandle, FT_PURGE_RX | FT_PURGE_TX) != FT_OK) {
+        FT_Close(UsbHandle.exchange(0));
+        ConnectionState = csNotConnected;
+        Synchronize(&TThreadUsb::syncConnection);
+        UsbOperation = 0;
+        UsbProgress = 0;
+        Synchronize(&TThreadUsb::syncOperation);
+        // The timer belongs to the main thread: it is started there. Its first tick comes
+        // 500 ms later, and a resume that beats the suspension is kept (Resume).
+        QMetaObject::invokeMethod(TimerUsb, "start", Qt::QueuedConnection);
+        return 1;
+    }
+    ConnectionState = csSearching;
+    Synchronize(&TThreadUsb::syncConnection);
+    UsbOperation = 5;
+    UsbStep = 8;
+    UsbProgress = 0;
+    Synchronize(&TThreadUsb::syncOperation);
+    return 0;
+}

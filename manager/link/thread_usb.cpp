@@ -1,0 +1,163 @@
+// The worker's life: construction on the main thread, the loop, suspension and resumption,
+// termination and the bounded wait at program exit.
+#include "link/thread_usb.h"
+
+#include "data/dati.h"
+#include "link/main_thread_relay.h"
+#include "link/timer_usb.h"
+#include "link/usb_io.h"
+#include "link/usb_state.h"
+
+namespace {
+constexpr int kTimerIntervalMs = 500;
+}
+
+TThreadUsb::TThreadUsb(bool CreateSuspended, LinkHost& host)
+    : host_(host),
+      mainThread_(std::this_thread::get_id()),
+      uploadImage_(std::make_unique<TConfigImage>()) {
+    relay_ = new MainThreadRelay(*this);
+    TimerUsb = new TTimerUsb(*this);
+    TimerUsb->setInterval(kTimerIntervalMs);
+    if (openUsb() != 0) {
+        ConnectionState = csSearching;
+        Synchronize(&TThreadUsb::syncConnection);
+        UsbStep = 8;
+        UsbOperation = 5;
+        Synchronize(&TThreadUsb::syncOperation);
+        Resume();
+    } else {
+        ConnectionState = csNotConnected;
+        Synchronize(&TThreadUsb::syncConnection);
+        UsbOperation = 0;
+        Synchronize(&TThreadUsb::syncOperation);
+        TimerUsb->start();
+    }
+    // started_ changes only on the main thread (Resume), so it is read here without the lock.
+    if (!CreateSuspended && !started_) {
+        Resume();
+    }
+}
+
+TThreadUsb::~TThreadUsb() {
+    Terminate();
+    if (!waitFinished(std::chrono::seconds(2))) {
+        // The thread still uses this object: wait for it rather than free memory under it.
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    // Never started: the device may still be open from the constructor or the timer.
+    if (UsbHandle.load() != 0 && !started_) {
+        FT_Close(UsbHandle.exchange(0));
+    }
+    delete TimerUsb;
+    delete relay_;
+}
+
+void TThreadUsb::Resume() {
+    std::unique_lock lock(mutex_);
+    if (!started_) {
+        started_ = true;
+        lock.unlock();
+        thread_ = std::thread([this] { run(); });
+        return;
+    }
+    resumePending_ = true;
+    wake_.notify_all();
+}
+
+void TThreadUsb::Terminate() {
+    std::lock_guard lock(mutex_);
+    terminated_ = true;
+    wake_.notify_all();
+}
+
+bool TThreadUsb::waitFinished(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    if (!started_) {
+        return true;
+    }
+    if (!wake_.wait_for(lock, timeout, [this] { return finished_; })) {
+        return false;
+    }
+    lock.unlock();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    return true;
+}
+
+void TThreadUsb::run() {
+    Execute();
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    wake_.notify_all();
+}
+
+void TThreadUsb::Execute() {
+    while (!Terminated()) {
+        int ok = 1;
+        switch (UsbStep / 2) {
+            case 0:
+                ok = scaricaStato();
+                break;
+            case 1:
+                ok = leggiStato();
+                break;
+            case 2:
+                ok = scaricaConfig();
+                break;
+            case 3:
+                ok = leggiConfig();
+                break;
+            case 4:
+                ok = cercaId();
+                break;
+            case 5:
+                ok = scaricaPlayer();
+                break;
+            case 6:
+                ok = leggiPlayer();
+                break;
+            case 7:
+                ok = scaricaLegal();
+                break;
+            default:
+                UsbStep = 8;
+                break;  // never set; start again with the identification
+        }
+        if (ok == 0 && recoverLink() == 1) {
+            suspendSelf();
+        }
+    }
+    FT_HANDLE handle = UsbHandle.exchange(0);
+    if (handle != 0) {
+        FT_Close(handle);
+    }
+}
+
+bool TThreadUsb::sleepMs(int ms) {
+    std::unique_lock lock(mutex_);
+    return !wake_.wait_for(lock, std::chrono::milliseconds(ms),
+                           [this] { return terminated_.load(); });
+}
+
+void TThreadUsb::suspendSelf() {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return resumePending_ || terminated_; });
+    resumePending_ = false;
+}
+
+bool shutdownLink(std::chrono::milliseconds timeout) {
+    if (ThreadUsb == nullptr) {
+        return true;
+    }
+    ThreadUsb->Terminate();
+    if (!ThreadUsb->waitFinished(timeout)) {
+        return false;
+    }
+    delete ThreadUsb;
+    ThreadUsb = nullptr;
+    return true;
+}

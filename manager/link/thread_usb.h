@@ -1,0 +1,116 @@
+// The link worker: identifies the unit behind the device, reads its status without pause and
+// serves the requests that the main window raises between two reads. Its machine has 16 states
+// in 8 pairs (UsbStep / 2 picks the step); a failed step hands over to recoverLink.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "data/config_image.h"
+#include "link/link_host.h"
+
+class TTimerUsb;
+class MainThreadRelay;
+
+class TThreadUsb {
+  public:
+    // Runs on the main thread. Opens the device: on success the worker starts at once at the
+    // identification; else the detection timer looks for a device every 500 ms. The worker is
+    // always created suspended; CreateSuspended false only starts it even without a device.
+    TThreadUsb(bool CreateSuspended, LinkHost& host);
+    // Asks the worker to end, wakes it and waits for it, so that the device is closed.
+    ~TThreadUsb();
+    TThreadUsb(const TThreadUsb&) = delete;
+    TThreadUsb& operator=(const TThreadUsb&) = delete;
+
+    // The first call starts the worker; later calls end its suspension. A resume that comes
+    // before the worker has suspended itself is kept, so it is never lost.
+    void Resume();
+    // Only asks: the loop ends at its next test. Wakes a sleeping, suspended or waiting worker;
+    // a main-thread call the worker is waiting for and that has not started is dropped.
+    void Terminate();
+    bool Terminated() const { return terminated_.load(); }
+    // Waits up to `timeout` for the loop to end and then joins the thread. True when the worker
+    // has ended (or never started).
+    bool waitFinished(std::chrono::milliseconds timeout);
+
+    // The detection timer, on the main thread, 500 ms.
+    TTimerUsb* TimerUsb = nullptr;
+
+    // Main-thread calls: each runs one change of the main window on the main thread. The worker
+    // passes them to Synchronize; the constructor and the detection timer call them directly.
+    void syncConnection();
+    void syncOperation();
+    void syncConfigOrigin();
+    void syncMasterStatus();
+    void syncPlayerStatus();
+    void syncEnableForm();
+    void syncPlayerLayout();
+    void syncMasterLayout();
+
+  private:
+    friend class MainThreadRelay;
+    using MainThreadCall = void (TThreadUsb::*)();
+
+    void run();
+    void Execute();
+
+    // The eight steps; each serves both states of its pair. 1 go on, 0 failed.
+    int scaricaStato();
+    int leggiStato();
+    int scaricaConfig();
+    int leggiConfig();
+    int cercaId();
+    int scaricaPlayer();
+    int leggiPlayer();
+    int scaricaLegal();
+
+    void masterDispatch();
+    void playerDispatch();
+    void endOfUpload();
+    void endOfDownload();
+    // Main thread: the uploaded image replaces ConfigImage.
+    void installUploadedImage();
+    // A refused reply: back to `sendState` to send the same request again, or fail at the
+    // third refusal in a row.
+    int refused(int sendState);
+
+    // 1 when the device is gone (the worker then suspends itself), 0 when the link goes on.
+    int recoverLink();
+
+    // Runs `call` on the main thread and waits until it has run; at once on the main thread.
+    void Synchronize(MainThreadCall call);
+    // Runs the call the worker waits for (main thread).
+    void runPendingCall();
+    // Sleeps, woken early by Terminate. False when terminated.
+    bool sleepMs(int ms);
+    void suspendSelf();
+
+    LinkHost& host_;
+    MainThreadRelay* relay_ = nullptr;
+    std::thread::id mainThread_;
+    std::thread thread_;
+
+    // Guards everything below and the hand-over of main-thread calls.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::atomic<bool> terminated_{false};
+    bool started_ = false;
+    bool finished_ = false;
+    bool resumePending_ = false;
+    enum class CallState { Idle, Pending, Running, Done };
+    CallState callState_ = CallState::Idle;
+    MainThreadCall pendingCall_ = nullptr;
+
+    // An upload lands here and replaces ConfigImage only once block 127 has arrived, so a
+    // failed upload leaves ConfigImage as it was.
+    std::unique_ptr<TConfigImage> uploadImage_;
+};
+
+// Program exit: terminates the worker, wakes it and waits up to `timeout` for it to close the
+// device; then deletes ThreadUsb. False when the worker did not end in time (ThreadUsb is then
+// left alone, as the thread still uses it).
+bool shutdownLink(std::chrono::milliseconds timeout = std::chrono::seconds(2));

@@ -1,0 +1,28 @@
+#include "link/timer_usb.h"
+
+#include "data/dati.h"
+#include "link/thread_usb.h"
+#include "link/usb_io.h"
+#include "link/usb_state.h"
+
+TTimerUsb::TTimerUsb(TThreadUsb& worker) : worker_(worker) {
+    connect(this, &QTimer::timeout, this, &TTimerUsb::TimerUsbTimer);
+}
+
+void TTimerUsb::TimerUsbTimer() {
+    // After Terminate the device is the ending worker's to close; opening one here would leak it.
+    if (worker_.Terminated()) {
+        stop();
+        return;
+    }
+    if (openUsb() == 0) {
+        return;
+    }
+    stop();
+    ConnectionState = csSearching;
+    worker_.syncConnection();
+    UsbStep = 8;
+    UsbOperation = 5;
+    worker_.syncOperation();
+    worker_.Resume();
+}

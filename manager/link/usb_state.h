@@ -1,0 +1,33 @@
+// The link's shared state: the worker, the state of its machine, the connection state and the
+// counters of the status and configuration transfers. The main thread reads them (status bar,
+// guards of commands) and the detection timer writes some of them, so they are atomics.
+#pragma once
+
+#include <array>
+#include <atomic>
+
+class TThreadUsb;
+
+// The worker, created by the main window's constructor.
+extern TThreadUsb* ThreadUsb;
+
+// State of the link machine, 0..15: in each pair the even state sends, the odd one receives.
+extern std::atomic<int> UsbStep;
+
+enum : int {
+    csNotConnected = 0,  // no device open
+    csSearching = 1,     // device open, unit not yet identified
+    csConnected = 2,     // a master or a message player answered the identify request
+};
+extern std::atomic<int> ConnectionState;
+
+// Texts of UsbOperation (status panel 2). DL is PC to unit, UL unit to PC.
+inline constexpr std::array<const char*, 9> UsbOperationNames = {
+    "None",      "Status DL",   "Status UL",   "Config DL", "Config UL",
+    "ID search", "VRAX4720 DL", "VRAX4720 UL", "Legal DL",
+};
+
+extern std::atomic<int> UsbPage;         // master status page of the next read or write
+extern std::atomic<int> UsbPageCounter;  // page-0 reads since the last page-1 read
+extern std::atomic<int> UsbBlock;        // configuration block of the next transfer step, 0..128
+extern std::atomic<int> UsbRetries;      // refusals in a row; the step fails at the third

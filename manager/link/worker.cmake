@@ -1,0 +1,13 @@
+# The link worker, its detection timer, the recovery and the main-thread calls.
+target_sources(kvlink PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/usb_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/thread_usb.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/timer_usb.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_thread_calls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_thread_relay.h
+  ${CMAKE_CURRENT_LIST_DIR}/recovery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/master_steps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/config_steps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/identify_step.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/player_steps.cpp
+)

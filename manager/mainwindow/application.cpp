@@ -1,0 +1,20 @@
+#include "mainwindow/application.h"
+
+#include "platform/message_box.h"
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ShowException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowException(QString());
+    }
+    return false;
+}
+
+void TApplication::ShowException(const QString& message) {
+    kv::messageBox(nullptr, message, applicationName(), kv::MsgButtons::Ok, kv::MsgIcon::Error);
+}

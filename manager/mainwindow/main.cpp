@@ -1,0 +1,40 @@
+// The manager's entry point: creates the forms in their order, runs the message loop, and at the
+// end joins the link worker so that the device is closed.
+#include <exception>
+
+#include "data/datamodule.h"
+#include "link/thread_usb.h"
+#include "link/usb_state.h"
+#include "mainwindow/application.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/termination_signals.h"
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("kv4720"));
+    TForm1* form = nullptr;
+    try {
+        closeOnTerminationSignals([] {
+            if (Form1 != nullptr)
+                Form1->close();
+        });
+        form = new TForm1();
+        form->show();
+        DataModule1 = new TDataModule1();
+        // The configuration editor (TForm2), the about box (TAboutBoxMain), the message folder
+        // compiler (TSDIAppForm) and the report window (TForm3) are created here, in this order.
+        application.exec();
+    } catch (const std::exception& e) {
+        TApplication::ShowException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        TApplication::ShowException(QString());
+    }
+    // A window whose construction failed is already gone: Form1 must not keep pointing at it.
+    if (form == nullptr)
+        Form1 = nullptr;
+    shutdownLink();
+    delete DataModule1;
+    DataModule1 = nullptr;
+    delete form;
+    return 0;
+}

@@ -1,0 +1,27 @@
+// Whole-file writes that never destroy the previous file: the bytes go to a temporary file in the
+// same folder, are flushed to the disk and then renamed over the target in one step.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace kv {
+
+// Outcome of a file write. On failure `error` holds the errno of the step that failed and
+// `message` its system text (strerror), ready to be shown to the user.
+struct FileResult {
+    bool ok = true;
+    int error = 0;
+    QString message;
+
+    explicit operator bool() const { return ok; }
+    static FileResult success() { return {}; }
+    static FileResult failure(int errnum);
+};
+
+// Replaces `path` with `data`. The new file gets the permissions of the file it replaces, or
+// the usual ones for a new file (0666 less the umask). On any failure the old file is left as
+// it was and no temporary file remains.
+FileResult writeFileAtomic(const QString& path, QByteArrayView data);
+
+}  // namespace kv

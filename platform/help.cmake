@@ -1,0 +1,2 @@
+# The help layer: help file and context, opened with the desktop's viewer.
+target_sources(kvplatform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/help_viewer.cpp)

@@ -1,0 +1,129 @@
+#include "platform/message_box.h"
+
+#include <QMessageBox>
+
+namespace kv {
+
+namespace {
+
+bool offers(MsgButtons buttons, MsgResult result) {
+    switch (buttons) {
+        case MsgButtons::Ok:
+            return result == MsgResult::Ok;
+        case MsgButtons::OkCancel:
+            return result == MsgResult::Ok || result == MsgResult::Cancel;
+        case MsgButtons::YesNo:
+            return result == MsgResult::Yes || result == MsgResult::No;
+        case MsgButtons::YesNoCancel:
+            return result != MsgResult::Ok;
+    }
+    return false;
+}
+
+MsgResult firstButton(MsgButtons buttons) {
+    return (buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel) ? MsgResult::Ok
+                                                                          : MsgResult::Yes;
+}
+
+MsgResult escapeButton(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::Ok:
+            return MsgResult::Ok;
+        case MsgButtons::YesNo:
+            return MsgResult::No;
+        default:
+            return MsgResult::Cancel;
+    }
+}
+
+MsgResult scriptedResult(const DialogAnswer& answer, MsgButtons buttons) {
+    if (answer.button && offers(buttons, *answer.button)) {
+        return *answer.button;
+    }
+    if (!answer.button && answer.accepted) {
+        return firstButton(buttons);
+    }
+    return escapeButton(buttons);
+}
+
+QMessageBox::StandardButton toQt(MsgResult result) {
+    switch (result) {
+        case MsgResult::Ok:
+            return QMessageBox::Ok;
+        case MsgResult::Cancel:
+            return QMessageBox::Cancel;
+        case MsgResult::Yes:
+            return QMessageBox::Yes;
+        case MsgResult::No:
+            return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::StandardButtons qtButtons(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::Ok:
+            return QMessageBox::Ok;
+        case MsgButtons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MsgButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MsgButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon qtIcon(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::None:
+            return QMessageBox::NoIcon;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::Warning:
+            return QMessageBox::Warning;
+        case MsgIcon::Error:
+            return QMessageBox::Critical;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MsgResult fromQt(int button, MsgButtons buttons) {
+    switch (button) {
+        case QMessageBox::Ok:
+            return MsgResult::Ok;
+        case QMessageBox::Cancel:
+            return MsgResult::Cancel;
+        case QMessageBox::Yes:
+            return MsgResult::Yes;
+        case QMessageBox::No:
+            return MsgResult::No;
+        default:
+            return escapeButton(buttons);
+    }
+}
+
+}  // namespace
+
+MsgResult messageBox(QWidget* owner, const QString& text, const QString& caption,
+                     MsgButtons buttons, MsgIcon icon) {
+    DialogRecord record;
+    record.kind = DialogKind::MessageBox;
+    record.owner = owner;
+    record.caption = caption;
+    record.text = text;
+    record.buttons = buttons;
+    record.icon = icon;
+    if (auto answer = respondToDialog(record)) {
+        return scriptedResult(*answer, buttons);
+    }
+
+    QMessageBox box(qtIcon(icon), caption, text, qtButtons(buttons), owner);
+    box.setDefaultButton(toQt(firstButton(buttons)));
+    box.setEscapeButton(toQt(escapeButton(buttons)));
+    return fromQt(box.exec(), buttons);
+}
+
+}  // namespace kv

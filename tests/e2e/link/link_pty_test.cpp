@@ -1,0 +1,100 @@
+// The link worker over the real tty backend (KV4720_DEVICE) against r4720-sim: identification,
+// the status loop, a configuration round trip, unplugging and plugging in again.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "data/dati.h"
+#include "fake_host.h"
+#include "link/thread_usb.h"
+#include "link/timer_usb.h"
+#include "link/usb_state.h"
+#include "sim_process.h"
+
+namespace {
+
+class LinkPtyTest : public ::testing::Test {
+  protected:
+    void TearDown() override { EXPECT_TRUE(shutdownLink()); }
+
+    bool startSim(bool player) {
+        sim_ = std::make_unique<SimProcess>(R4720_SIM_PROGRAM, player);
+        if (!sim_->ok()) {
+            return false;
+        }
+        setenv("KV4720_DEVICE", sim_->link().c_str(), 1);
+        ThreadUsb = new TThreadUsb(true, host_);
+        return true;
+    }
+
+    template <class Pred>
+    bool pumpUntil(Pred pred, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    FakeHost host_;
+    std::unique_ptr<SimProcess> sim_;
+};
+
+TEST_F(LinkPtyTest, MasterIsFollowedAcrossUnplugAndPlug) {
+    ASSERT_TRUE(startSim(false));
+    ASSERT_TRUE(pumpUntil([&] { return host_.masterRefreshes >= 10; }));
+    EXPECT_EQ(ConnectionState, csConnected);
+
+    ASSERT_TRUE(sim_->unplug());
+    ASSERT_TRUE(pumpUntil(
+        [&] { return ConnectionState == csNotConnected && ThreadUsb->TimerUsb->isActive(); }));
+    const int refreshes = host_.masterRefreshes;
+    ASSERT_TRUE(sim_->plug());
+    ASSERT_TRUE(pumpUntil([&] { return host_.masterRefreshes >= refreshes + 10; }));
+    EXPECT_EQ(ConnectionState, csConnected);
+}
+
+TEST_F(LinkPtyTest, ConfigurationMakesTheRoundTrip) {
+    for (std::size_t i = 0; i < ConfigImage.bytes.size(); ++i) {
+        ConfigImage.bytes[i] = static_cast<std::uint8_t>(i * 13 + i / 256);  // escapes included
+    }
+    const auto sent = ConfigImage.bytes;
+    ASSERT_TRUE(startSim(false));
+    // Each transfer is raised in a refresh, as the menu commands do, with the window disabled.
+    int raisedAt = 0;
+    const auto transfer = [&](std::atomic<int>& flag) {
+        raisedAt = 0;
+        host_.onMasterRefresh = [&](int n) {
+            if (raisedAt == 0) {
+                host_.enabled = false;
+                flag = 1;
+                raisedAt = n;
+            }
+        };
+        return pumpUntil([&] {
+            return raisedAt != 0 && flag == 0 && host_.enabled && host_.masterRefreshes > raisedAt;
+        });
+    };
+    ASSERT_TRUE(transfer(reqConfigDownload));
+    ConfigImage.bytes.fill(0);
+    ASSERT_TRUE(transfer(reqConfigUpload));
+    EXPECT_EQ(ConfigImage.bytes, sent);
+    EXPECT_EQ(ConfigOrigin, coMaster);
+}
+
+TEST_F(LinkPtyTest, PlayerGetsThePlayerLayout) {
+    ASSERT_TRUE(startSim(true));
+    ASSERT_TRUE(pumpUntil([&] { return host_.playerRefreshes >= 5; }));
+    EXPECT_TRUE(host_.playerVisible);
+    EXPECT_EQ(host_.masterRefreshes, 0);
+}
+
+}  // namespace

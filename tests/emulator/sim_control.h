@@ -1,0 +1,21 @@
+// Lines that steer a running r4720-sim through its control FIFO (--control PATH):
+//   fault refuse|garbage|cut-short|oversized|wrong-echo|wrong-index|silence [COUNT]
+//   clear-faults
+//   set master|player|config OFFSET HEXBYTES      (offset decimal or 0x.., bytes as "c0b501")
+//   unplug | plug
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "emulator.h"
+
+namespace kv::emu {
+
+enum class ControlAction { Done, Unplug, Plug, Error };
+
+// Applies one control line to `unit`; Unplug and Plug are left to the caller. On Error, `error`
+// says what was wrong with the line.
+ControlAction applyControl(Unit& unit, std::string_view line, std::string& error);
+
+}  // namespace kv::emu

@@ -1,0 +1,318 @@
+// The dialog seam: scripted answers and what each dialog showed, the results of each kind of
+// dialog, a print to PDF, and the real dialogs when no responder is installed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTimer>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include "platform/dialog_seam.h"
+#include "platform/file_dialogs.h"
+#include "platform/input_box.h"
+#include "platform/message_box.h"
+#include "platform/print_dialog.h"
+#include "platform/show_last_error.h"
+
+namespace {
+
+using namespace kv;
+
+TEST(DialogSeam, InputBoxRecordsWhatItShowsAndCancelGivesTheDefault) {
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogAnswer::ok(QStringLiteral("Kitchen")))
+        .answer(DialogAnswer::cancel())
+        .answer(DialogAnswer::ok(QString()))
+        .answer(DialogAnswer::cancel());
+
+    EXPECT_EQ(inputBox("Edit box", "Max 20 Characters", "Unit"), "Kitchen");
+    EXPECT_EQ(inputBox("Edit box", "Addr 0...5", "3"), "3");
+    QString value = QStringLiteral("Unknown description");
+    EXPECT_TRUE(inputQuery("Edit text box", "Enter a title", value));
+    EXPECT_EQ(value, "");  // OK with an emptied field is an answer
+    value = QStringLiteral("old");
+    EXPECT_FALSE(inputQuery("Edit text box", "Enter a title", value));
+    EXPECT_EQ(value, "old");
+
+    ASSERT_EQ(dialogs.shown().size(), 4u);
+    const DialogRecord& first = dialogs.shown()[0];
+    EXPECT_EQ(first.kind, DialogKind::InputBox);
+    EXPECT_EQ(first.caption, "Edit box");
+    EXPECT_EQ(first.text, "Max 20 Characters");
+    EXPECT_EQ(first.defaultText, "Unit");
+    EXPECT_EQ(dialogs.shown()[1].text, "Addr 0...5");
+    EXPECT_EQ(dialogs.shown()[1].defaultText, "3");
+    EXPECT_EQ(dialogs.shown()[2].defaultText, "Unknown description");
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(dialogs.unanswered(), 0);
+}
+
+TEST(DialogSeam, MessageBoxGivesThePressedButton) {
+    struct Case {
+        MsgButtons buttons;
+        DialogAnswer answer;
+        MsgResult expected;
+    };
+    const Case cases[] = {
+        {MsgButtons::OkCancel, DialogAnswer::press(MsgResult::Ok), MsgResult::Ok},
+        {MsgButtons::OkCancel, DialogAnswer::cancel(), MsgResult::Cancel},
+        {MsgButtons::OkCancel, DialogAnswer::press(MsgResult::Yes), MsgResult::Cancel},
+        {MsgButtons::YesNoCancel, DialogAnswer::ok(), MsgResult::Yes},
+        {MsgButtons::YesNoCancel, DialogAnswer::press(MsgResult::No), MsgResult::No},
+        {MsgButtons::YesNoCancel, DialogAnswer::cancel(), MsgResult::Cancel},
+        {MsgButtons::YesNo, DialogAnswer::cancel(), MsgResult::No},
+        {MsgButtons::Ok, DialogAnswer::cancel(), MsgResult::Ok},
+    };
+    QWidget owner;
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        dialogs.answer(c.answer);
+        EXPECT_EQ(messageBox(&owner, "ARE YOU SURE ?", "Remove file from Message List", c.buttons,
+                             MsgIcon::Warning),
+                  c.expected);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        const DialogRecord& r = dialogs.shown()[0];
+        EXPECT_EQ(r.kind, DialogKind::MessageBox);
+        EXPECT_EQ(r.owner, &owner);
+        EXPECT_EQ(r.caption, "Remove file from Message List");
+        EXPECT_EQ(r.text, "ARE YOU SURE ?");
+        EXPECT_EQ(r.buttons, c.buttons);
+        EXPECT_EQ(r.icon, MsgIcon::Warning);
+    }
+}
+
+TEST(DialogSeam, EmptyQueueAnswersCancelWithoutBlocking) {
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(inputBox("Edit box", "Max 20 Characters", "Zone 1"), "Zone 1");
+    EXPECT_EQ(messageBox(nullptr, "x", "y", MsgButtons::YesNoCancel), MsgResult::Cancel);
+    EXPECT_EQ(saveFileDialog(nullptr, {}), "");
+    EXPECT_EQ(browseForFolder(nullptr, "Message list folder"), "");
+    EXPECT_EQ(dialogs.unanswered(), 4);
+    EXPECT_EQ(dialogs.shown().size(), 4u);
+}
+
+TEST(DialogSeam, ResponderPutsThePreviousOneBack) {
+    ScriptedDialogs outer;
+    outer.answer(DialogAnswer::ok(QStringLiteral("outer")));
+    {
+        ScriptedDialogs inner;
+        inner.answer(DialogAnswer::ok(QStringLiteral("inner")));
+        EXPECT_EQ(inputBox("c", "p", "d"), "inner");
+    }
+    EXPECT_EQ(inputBox("c", "p", "d"), "outer");
+    EXPECT_EQ(outer.shown().size(), 1u);
+}
+
+TEST(DialogSeam, FileDialogsRecordOptionsAndApplyTheDefaultExtension) {
+    ScriptedDialogs dialogs;
+    std::vector<std::pair<int, QString>> typeChanges;
+    FileDialogOptions save;
+    save.title = QStringLiteral("Save report");
+    save.filter = QStringLiteral("Rich Text Format|*.rtf|Text|*.txt");
+    save.defaultExt = QStringLiteral("txt");
+    save.initialDir = QStringLiteral(".");
+    save.fileName = QStringLiteral("report.rtf");
+    save.typeChanged = [&](int index, const QString& name) {
+        typeChanges.emplace_back(index, name);
+    };
+
+    DialogAnswer withTypeChange = DialogAnswer::cancel();
+    withTypeChange.typeChanges = {{2, QStringLiteral("/tmp/report.rtf")}};
+    dialogs.answer(DialogAnswer::ok(QStringLiteral("/tmp/a.b/status")))
+        .answer(DialogAnswer::ok(QStringLiteral("/tmp/status.rtf")))
+        .answer(withTypeChange);
+
+    EXPECT_EQ(saveFileDialog(nullptr, save), "/tmp/a.b/status.txt");
+    EXPECT_EQ(saveFileDialog(nullptr, save), "/tmp/status.rtf");
+    EXPECT_EQ(saveFileDialog(nullptr, save), "");
+    ASSERT_EQ(typeChanges.size(), 1u);
+    EXPECT_EQ(typeChanges[0].first, 2);
+    EXPECT_EQ(typeChanges[0].second, "/tmp/report.rtf");
+
+    const DialogRecord& r = dialogs.shown().at(0);
+    EXPECT_EQ(r.kind, DialogKind::SaveFile);
+    EXPECT_EQ(r.caption, "Save report");
+    EXPECT_EQ(r.filter, "Rich Text Format|*.rtf|Text|*.txt");
+    EXPECT_EQ(r.defaultExt, "txt");
+    EXPECT_EQ(r.initialDir, ".");
+    EXPECT_EQ(r.defaultText, "report.rtf");
+
+    FileDialogOptions open;
+    open.title = QStringLiteral("Open wave files");
+    dialogs.answer(DialogAnswer::ok(QStringLiteral("/music/gong.wav")));
+    dialogs.answer(DialogAnswer::ok(QStringLiteral("/media/sd")));
+    EXPECT_EQ(openFileDialog(nullptr, open), "/music/gong.wav");
+    EXPECT_EQ(browseForFolder(nullptr, "Message list folder", "/media"), "/media/sd");
+    EXPECT_EQ(dialogs.shown().at(3).kind, DialogKind::OpenFile);
+    EXPECT_EQ(dialogs.shown().at(4).kind, DialogKind::Folder);
+    EXPECT_EQ(dialogs.shown().at(4).caption, "Message list folder");
+    EXPECT_EQ(dialogs.shown().at(4).initialDir, "/media");
+}
+
+TEST(FileDialogs, FiltersAndExtensionsInQtForm) {
+    const std::pair<const char*, QStringList> filters[] = {
+        {"Configuration files (*.cfi)|*.cfi|All files (*.*)|*.*",
+         {"Configuration files (*.cfi)", "All files (*)"}},
+        {"Rich Text Format|*.rtf|Text|*.txt", {"Rich Text Format (*.rtf)", "Text (*.txt)"}},
+        {"Pictures|*.bmp;*.jpg", {"Pictures (*.bmp *.jpg)"}},
+        {"wave files (*.wav)|*.wav", {"wave files (*.wav)"}},
+        {"Odd (x)|*.cfi|dangling", {"Odd (x) (*.cfi)"}},
+        {"", {}},
+    };
+    for (const auto& [vcl, qt] : filters) {
+        EXPECT_EQ(toQtNameFilters(QString::fromLatin1(vcl)), qt) << vcl;
+    }
+    const std::tuple<const char*, const char*, const char*> names[] = {
+        {"/tmp/a.b/status", "txt", "/tmp/a.b/status.txt"},
+        {"/tmp/status.rtf", "txt", "/tmp/status.rtf"},
+        {"/tmp/status.", "txt", "/tmp/status."},
+        {"/tmp/status", "", "/tmp/status"},
+        {"", "txt", ""},
+    };
+    for (const auto& [name, ext, expected] : names) {
+        EXPECT_EQ(withDefaultExt(name, ext), expected) << name;
+    }
+}
+
+TEST(DialogSeam, ShowLastErrorShowsTheSystemText) {
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogAnswer::ok());
+    ShowLastError(ENOENT);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const DialogRecord& r = dialogs.shown()[0];
+    EXPECT_EQ(r.kind, DialogKind::MessageBox);
+    EXPECT_EQ(r.owner, nullptr);
+    EXPECT_EQ(r.caption, "Errore");
+    EXPECT_EQ(r.text, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(r.buttons, MsgButtons::Ok);
+    EXPECT_EQ(r.icon, MsgIcon::Information);
+}
+
+TEST(DialogSeam, PrintsToPdfThroughTheSeam) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("Status report of the master with address 0"));
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogAnswer::cancel()).answer(DialogAnswer::ok(pdf));
+    QPrinter printer;
+    printer.setDocName(QStringLiteral("Status report"));
+    EXPECT_FALSE(printDialog(printer, nullptr));
+    ASSERT_TRUE(printDialog(printer, nullptr));
+    doc.print(&printer);
+
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+    EXPECT_GT(file.size(), 500);
+    EXPECT_EQ(dialogs.shown().at(0).kind, DialogKind::Print);
+    EXPECT_EQ(dialogs.shown().at(0).caption, "Status report");
+}
+
+// Acts on the next modal dialog once it is open (the test's stand-in for the user).
+void onNextModal(std::function<bool(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && act(modal)) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+TEST(RealDialogs, MessageBoxServesWorkerCallsWhileOpen) {
+    std::atomic<bool> served{false};
+    QObject target;
+    std::thread worker;
+    onNextModal([&](QWidget* modal) {
+        if (!worker.joinable()) {
+            // A worker's blocking main-thread call, made while the box is open.
+            worker = std::thread([&] {
+                QMetaObject::invokeMethod(
+                    &target, [&] { served = true; }, Qt::BlockingQueuedConnection);
+            });
+            return false;
+        }
+        if (!served) {
+            return false;
+        }
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) {
+            return false;
+        }
+        box->button(QMessageBox::No)->click();
+        return true;
+    });
+    EXPECT_EQ(messageBox(nullptr, "Yes = save & quit\nNo = quit\nCancel = continue",
+                         "Configuration is modified, save changes ?", MsgButtons::YesNoCancel),
+              MsgResult::No);
+    worker.join();
+    EXPECT_TRUE(served);
+}
+
+TEST(RealDialogs, InputBoxAndSaveDialog) {
+    onNextModal([](QWidget* modal) {
+        auto* box = qobject_cast<QInputDialog*>(modal);
+        if (box == nullptr) {
+            return false;
+        }
+        EXPECT_EQ(box->windowTitle(), "Edit box");
+        EXPECT_EQ(box->labelText(), "Max 20 Characters");
+        EXPECT_EQ(box->textValue(), "Unit");
+        box->setTextValue(QStringLiteral("Hall"));
+        box->accept();
+        return true;
+    });
+    EXPECT_EQ(inputBox("Edit box", "Max 20 Characters", "Unit"), "Hall");
+
+    onNextModal([](QWidget* modal) {
+        auto* box = qobject_cast<QInputDialog*>(modal);
+        if (box == nullptr) {
+            return false;
+        }
+        box->setTextValue(QStringLiteral("typed"));
+        box->reject();
+        return true;
+    });
+    EXPECT_EQ(inputBox("Edit box", "Addr 0...5", "3"), "3");
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FileDialogOptions save;
+    save.title = QStringLiteral("Save current configuration to file");
+    save.filter = QStringLiteral("Configuration files (*.cfi)|*.cfi|All Files (*.*)|*.*");
+    save.initialDir = dir.path();
+    save.defaultExt = QStringLiteral("cfi");
+    onNextModal([](QWidget* modal) {
+        auto* box = qobject_cast<QFileDialog*>(modal);
+        if (box == nullptr) {
+            return false;
+        }
+        EXPECT_EQ(box->windowTitle(), "Save current configuration to file");
+        EXPECT_EQ(box->nameFilters(),
+                  QStringList({"Configuration files (*.cfi)", "All Files (*)"}));
+        // The dialog may still be reading its folder and refuse the first accept: retry.
+        box->selectFile(QStringLiteral("master3"));
+        QMetaObject::invokeMethod(box, "accept");
+        return !box->isVisible();
+    });
+    EXPECT_EQ(saveFileDialog(nullptr, save), dir.filePath(QStringLiteral("master3.cfi")));
+}
+
+}  // namespace

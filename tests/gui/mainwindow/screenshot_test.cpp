@@ -1,0 +1,28 @@
+// A picture of the main window as it starts, for a look by eye: written to
+// screenshots/mainwindow.png in the build folder.
+#include <QCoreApplication>
+#include <QDir>
+
+#include "main_window_fixture.h"
+
+TEST_F(MainWindowTest, WritesAScreenshotOfTheMainWindow) {
+    TForm1& form = start();
+    form.show();
+    const QString folder = QStringLiteral(KV4720_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QImage picture = form.grab().toImage();
+    EXPECT_EQ(picture.size(), form.size());
+    EXPECT_TRUE(picture.save(folder + "/mainwindow.png"));
+}
+
+TEST_F(MainWindowTest, WritesAScreenshotOfThePlayerLayout) {
+    TForm1& form = start();
+    form.show();
+    form.setPlayerLayout();
+    QCoreApplication::processEvents();
+    const QString folder = QStringLiteral(KV4720_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QImage picture = form.grab().toImage();
+    EXPECT_EQ(picture.size(), QSize(500, 350));
+    EXPECT_TRUE(picture.save(folder + "/playerwindow.png"));
+}

@@ -1,0 +1,222 @@
+// Configuration transfers with a master: 128 blocks in order, progress block / 8, the state
+// at the end, and unplugging in the middle of a transfer.
+#include <gtest/gtest.h>
+
+#include "data/dati.h"
+#include "link/usb_frame.h"
+#include "link/usb_state.h"
+#include "link_fixture.h"
+
+using kv::emu::UnitKind;
+
+namespace {
+
+constexpr std::size_t kMasterFlags = MasterOffset::masterFlags;
+
+void setMasterFlags(kv::emu::Unit& unit, std::uint8_t flags) {
+    auto status = unit.masterStatus();
+    status[kMasterFlags] = flags;
+    unit.setMasterStatus(status);
+}
+
+// "Config UL"/"Config DL" shows progress 0 at the start and block / 8 after each block but the
+// last; then the window is enabled, the origin text shown and "Status UL" with progress 0.
+void expectProgressAndEnd(const FakeHost& host, const char* text) {
+    std::vector<int> seen;
+    int last = -1;
+    for (std::size_t i = 0; i < host.calls.size(); ++i) {
+        if (host.calls[i].name == "showOperation" && host.calls[i].text == text) {
+            seen.push_back(host.calls[i].progress);
+            last = static_cast<int>(i);
+        }
+    }
+    std::vector<int> expected{0};
+    for (int block = 1; block < kConfigBlockCount; ++block) {
+        expected.push_back(block / 8);
+    }
+    EXPECT_EQ(seen, expected);
+    ASSERT_GE(last, 0);
+    ASSERT_GT(host.calls.size(), static_cast<std::size_t>(last + 3));
+    EXPECT_EQ(host.calls[last + 1].name, "enableForm");
+    EXPECT_EQ(host.calls[last + 2].name, "showConfigOrigin");
+    EXPECT_EQ(host.calls[last + 3].text, "Status UL");
+    EXPECT_EQ(host.calls[last + 3].progress, 0);
+}
+
+// The commands from `from` on that move configuration blocks, with their indices.
+std::vector<int> blockIndices(const std::vector<Request>& log, int command) {
+    std::vector<int> out;
+    for (const Request& r : log) {
+        if (r.command == command) {
+            out.push_back(r.index);
+        }
+    }
+    return out;
+}
+
+std::vector<int> allBlocks() {
+    std::vector<int> v;
+    for (int b = 0; b < kConfigBlockCount; ++b) {
+        v.push_back(b);
+    }
+    return v;
+}
+
+}  // namespace
+
+class ConfigTransferTest : public LinkTest {
+  protected:
+    // Raises a transfer in the second refresh, as the menu command does: window disabled first.
+    void requestInRefresh(std::atomic<int>& flag) {
+        host_.onMasterRefresh = [&](int n) {
+            if (n == 2) {
+                host_.enabled = false;
+                flag = 1;
+                mark_ = unit_->requests().size();
+            }
+        };
+    }
+    // Until the transfer has ended and the status loop has read again.
+    bool pumpUntilDone(std::atomic<int>& flag) {
+        return pumpUntil(
+            [&] { return mark_ != 0 && flag == 0 && countSince(mark_, CMD_READ_BLOCK) >= 1; });
+    }
+    std::size_t mark_ = 0;
+};
+
+TEST_F(ConfigTransferTest, UploadReplacesTheImageOnlyWhenTheLastBlockHasArrived) {
+    const ConfigBytes before = configPattern(2);
+    ConfigImage.bytes = before;
+    ConfigOrigin = coFile;
+    ConfigModified = 1;
+    start(UnitKind::Master);
+    unit_->setConfig(configPattern(1));
+    setMasterFlags(*unit_, 0x83);  // address 3, chime on
+    bool changedEarly = false;
+    host_.onCall = [&](const HostCall& c) {
+        if (c.text == "Config UL" && ConfigImage.bytes != before) {
+            changedEarly = true;
+        }
+    };
+    requestInRefresh(reqConfigUpload);
+    ASSERT_TRUE(pumpUntilDone(reqConfigUpload));
+
+    const std::vector<Request> after = requestsSince(mark_);
+    EXPECT_EQ(blockIndices(after, CMD_READ_LARGE), allBlocks());
+    for (int b = 0; b < kConfigBlockCount; ++b) {
+        EXPECT_EQ(after[b].command, CMD_READ_LARGE) << "request " << b;
+    }
+    EXPECT_FALSE(changedEarly);
+    EXPECT_EQ(ConfigImage.bytes, configPattern(1));
+    EXPECT_EQ(ConfigOrigin, coMaster);
+    EXPECT_EQ(ConfigMasterAddress, 0x83);
+    EXPECT_EQ(ConfigModified, 0);
+    expectProgressAndEnd(host_, "Config UL");
+    const int origin = host_.findName("showConfigOrigin");
+    EXPECT_EQ(host_.calls[origin].configOrigin, coMaster);
+}
+
+struct DownloadCase {
+    const char* name;
+    int origin;
+    int configFlags;  // ConfigMasterAddress: the master flags byte of the configuration
+    std::uint8_t masterFlags;
+    int modifiedAfter;
+};
+
+void PrintTo(const DownloadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DownloadTest : public ConfigTransferTest,
+                     public ::testing::WithParamInterface<DownloadCase> {};
+
+TEST_P(DownloadTest, DownloadMovesAllBlocksAndClearsModifiedForTheSameMaster) {
+    const DownloadCase& p = GetParam();
+    ConfigImage.bytes = configPattern(5);
+    ConfigOrigin = p.origin;
+    ConfigMasterAddress = p.configFlags;
+    ConfigModified = 1;
+    start(UnitKind::Master);
+    setMasterFlags(*unit_, p.masterFlags);
+    requestInRefresh(reqConfigDownload);
+    ASSERT_TRUE(pumpUntilDone(reqConfigDownload));
+
+    const std::vector<Request> after = requestsSince(mark_);
+    EXPECT_EQ(blockIndices(after, CMD_WRITE_LARGE), allBlocks());
+    for (int b = 0; b < kConfigBlockCount; ++b) {
+        ASSERT_EQ(after[b].command, CMD_WRITE_LARGE) << "request " << b;
+        EXPECT_TRUE(std::equal(after[b].payload.begin(), after[b].payload.end(),
+                               ConfigImage.bytes.begin() + b * kConfigBlockSize))
+            << "block " << b;
+    }
+    EXPECT_EQ(unit_->config(), ConfigImage.bytes);
+    EXPECT_EQ(ConfigModified, p.modifiedAfter);
+    EXPECT_EQ(ConfigOrigin, p.origin);
+    expectProgressAndEnd(host_, "Config DL");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, DownloadTest,
+    ::testing::Values(DownloadCase{"SameMasterChimeSwitchedOn", coMaster, 0x03, 0x83, 0},
+                      DownloadCase{"SameMasterChimeSwitchedOff", coMaster, 0x83, 0x03, 0},
+                      DownloadCase{"SameMasterSameChime", coMaster, 0x05, 0x05, 0},
+                      DownloadCase{"AnotherMaster", coMaster, 0x03, 0x84, 1},
+                      DownloadCase{"FromFile", coFile, 0x03, 0x03, 1}),
+    [](const ::testing::TestParamInfo<DownloadCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(ConfigTransferTest, UnplugDuringUploadKeepsTheImageAndUploadsAgainFromBlockZero) {
+    const ConfigBytes before = configPattern(2);
+    ConfigImage.bytes = before;
+    start(UnitKind::Master);
+    unit_->setConfig(configPattern(1));
+    requestInRefresh(reqConfigUpload);
+    ASSERT_TRUE(pumpUntil([&] { return mark_ != 0 && countSince(mark_, CMD_READ_LARGE) > 20; }));
+    device_->unplug();
+    ASSERT_TRUE(pumpUntilIcon(csNotConnected));
+    EXPECT_TRUE(host_.enabled);
+    // Enabled at once: before the icon changes.
+    const int enable = host_.findName("enableForm");
+    const int icon = host_.find([](const HostCall& c) {
+        return c.name == "repaintStatusBar" && c.connection == csNotConnected;
+    });
+    ASSERT_GE(enable, 0);
+    EXPECT_LT(enable, icon);
+    EXPECT_EQ(ConfigImage.bytes, before);
+    EXPECT_EQ(reqConfigUpload, 1);
+
+    // The master's configuration changes while it is away: the new upload must bring all of it.
+    unit_->setConfig(configPattern(3));
+    const std::size_t back = requests().size();
+    device_->plug();
+    ASSERT_TRUE(pumpUntil([&] {
+        return reqConfigUpload == 0 &&
+               countSince(back + 2 + kConfigBlockCount, CMD_READ_BLOCK) >= 1;
+    }));
+    const std::vector<Request> after = requestsSince(back);
+    ASSERT_GE(after.size(), 2u + kConfigBlockCount);
+    EXPECT_TRUE(isRequest(after[0], CMD_IDENTIFY, 0));
+    EXPECT_TRUE(isRequest(after[1], CMD_READ_BLOCK, 1));
+    EXPECT_EQ(blockIndices(after, CMD_READ_LARGE), allBlocks());
+    EXPECT_EQ(ConfigImage.bytes, configPattern(3));
+    EXPECT_EQ(ConfigOrigin, coMaster);
+}
+
+TEST_F(ConfigTransferTest, UnplugDuringDownloadIsNotRestarted) {
+    ConfigImage.bytes = configPattern(4);
+    start(UnitKind::Master);
+    requestInRefresh(reqConfigDownload);
+    ASSERT_TRUE(pumpUntil([&] { return mark_ != 0 && countSince(mark_, CMD_WRITE_LARGE) > 20; }));
+    device_->unplug();
+    ASSERT_TRUE(pumpUntilIcon(csNotConnected));
+    EXPECT_TRUE(host_.enabled);
+    EXPECT_EQ(reqConfigDownload, 0);
+
+    const std::size_t back = requests().size();
+    const int refreshes = host_.masterRefreshes;
+    device_->plug();
+    ASSERT_TRUE(pumpUntil([&] { return host_.masterRefreshes >= refreshes + 10; }));
+    EXPECT_EQ(countSince(back, CMD_WRITE_LARGE), 0u);
+}
