@@ -292,6 +292,15 @@ class TForm1 : public QMainWindow,
     struct MatrixLayout;
     void buildMatrix(const MatrixLayout& matrix);
 
+    // ---- master panel refresh and edits (master_refresh.cpp, master_edits.cpp) ----
+    // ---- end master panel ----
+
+    // ---- message-player panel and about box (player_panel.cpp, form1_info.cpp) ----
+    // ---- end player panel ----
+
+    // ---- Config menu (config_commands.cpp) ----
+    // ---- end Config menu ----
+
     QString helpFile_;
     int helpContext_ = 0;
     bool masterControlsEnabled_ = true;
