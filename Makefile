@@ -8,7 +8,7 @@ DEB_PACKAGES = cmake g++ make pkg-config qt6-base-dev libftdi1-dev libusb-1.0-0-
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build test run clean
+.PHONY: deps configure build test run run-player sanitize clean
 
 deps:
 	@missing=""; for p in $(DEB_PACKAGES); do \
@@ -28,5 +28,32 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# The manager against the device emulator: r4720-sim serves a pseudo-terminal at
+# $(BUILD)/r4720.tty and the manager reaches it through KV4720_DEVICE. The manager runs in
+# $(BUILD)/run, so its settings, name lists and LEGAL.BIN land there.
+SIM_FLAGS ?=
+run: build
+	@set -e; top=$$(pwd); build=$$(cd $(BUILD) && pwd); link=$$build/r4720.tty; \
+	mkdir -p $$build/run; \
+	"$$build/bin/r4720-sim" --link "$$link" $(SIM_FLAGS) > "$$build/r4720-sim.out" & sim=$$!; \
+	trap 'kill $$sim 2>/dev/null || true' EXIT INT TERM; \
+	for i in $$(seq 50); do grep -q '^ready' "$$build/r4720-sim.out" && break; sleep 0.1; done; \
+	grep -q '^ready' "$$build/r4720-sim.out" || { echo "r4720-sim did not start" >&2; exit 1; }; \
+	echo "emulated unit at $$link; manager working folder $$build/run"; \
+	cd "$$build/run" && KV4720_DEVICE="$$link" "$$build/bin/kv4720"
+
+# The same with an emulated VRAX4720 message player.
+run-player:
+	$(MAKE) run SIM_FLAGS=--player
+
+# AddressSanitizer + UBSan over the unit, gui and e2e tests, and ThreadSanitizer over the link.
+sanitize: deps
+	cmake -S . -B $(BUILD)-asan -DKV4720_SANITIZE=ON -DKV4720_BENCH=OFF -DKV4720_FUZZ=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 300 -L 'unit|gui|e2e'
+	cmake -S . -B $(BUILD)-tsan -DKV4720_TSAN=ON -DKV4720_BENCH=OFF -DKV4720_FUZZ=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-tsan -j $(JOBS) --target link_worker_test link_codec_test emulator_test
+	cd $(BUILD)-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) --timeout 300 -E _NOT_BUILT
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan

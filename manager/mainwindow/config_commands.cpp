@@ -1,9 +1,108 @@
 // TForm1: the Config menu: editor, transfers, configuration files and defaults.
-#include "mainwindow/form1.h"
+#include <QAction>
+#include <QByteArrayView>
+#include <algorithm>
+#include <array>
+#include <atomic>
 
+#include "data/datamodule.h"
+#include "data/dati.h"
+#include "link/usb_state.h"
+#include "mainwindow/config_file.h"
+#include "mainwindow/form1.h"
+#include "platform/atomic_file.h"
+#include "platform/file_dialogs.h"
+#include "platform/show_last_error.h"
+
+namespace {
+
+constexpr char kOpenFilter[] = "Configuration files (*.cfi)|*.cfi|All files (*.*)|*.*";
+constexpr char kOpenTitle[] = "Load configuration from file";
+constexpr char kSaveFilter[] = "Configuration files (*.cfi)|*.cfi|All Files (*.*)|*.*";
+constexpr char kSaveTitle[] = "Save current configuration to file";
+constexpr char kSaveInitialDir[] = ".";
+
+// Hands a configuration transfer to the link: the window stays disabled until the link has
+// moved all blocks or recovered from a failure, so nothing touches ConfigImage meanwhile.
+void requestTransfer(TForm1& form, std::atomic<int>& request) {
+    if (ConnectionState.load() == csNotConnected)
+        return;
+    // A player never serves a transfer; the Config menu is off in its layout, and a command that
+    // still arrives must not leave the window disabled.
+    if (form.playerPanelVisible())
+        return;
+    form.setFormEnabled(false);  // before the request: the link may serve it at once
+    request = 1;
+}
+
+}  // namespace
+
+// The configuration editor is opened here once it exists.
 void TForm1::Edit2Click(QObject*) {}
-void TForm1::Edit1Click(QObject*) {}
-void TForm1::Download1Click(QObject*) {}
-void TForm1::Save1Click(QObject*) {}
-void TForm1::Open1Click(QObject*) {}
-void TForm1::Master01Click(QObject*) {}
+
+void TForm1::Edit1Click(QObject*) {
+    requestTransfer(*this, reqConfigUpload);
+}
+
+void TForm1::Download1Click(QObject*) {
+    requestTransfer(*this, reqConfigDownload);
+}
+
+void TForm1::Save1Click(QObject*) {
+    kv::FileDialogOptions options;
+    options.title = QString::fromLatin1(kSaveTitle);
+    options.filter = QString::fromLatin1(kSaveFilter);
+    options.initialDir = QString::fromLatin1(kSaveInitialDir);
+    const QString chosen = kv::saveFileDialog(this, options);
+    if (chosen.isEmpty())
+        return;
+    const QString name = configSaveName(chosen);
+    // Written to a new file that replaces the old one only once complete: a failed save leaves
+    // the old file as it was.
+    const kv::FileResult written = kv::writeFileAtomic(
+        name, QByteArrayView(ConfigImage.bytes.data(), qsizetype(ConfigImage.bytes.size())));
+    if (!written) {
+        ShowLastError(written.error);
+        return;
+    }
+    if (ConfigOrigin.load() == coFile && name == ConfigFileName)
+        ConfigModified = 0;
+    showConfigOrigin();
+}
+
+void TForm1::Open1Click(QObject*) {
+    kv::FileDialogOptions options;
+    options.title = QString::fromLatin1(kOpenTitle);
+    options.filter = QString::fromLatin1(kOpenFilter);
+    const QString chosen = kv::openFileDialog(this, options);
+    if (chosen.isEmpty())
+        return;
+    // Read completely before anything changes, so a failed read leaves image and origin alone.
+    std::array<std::uint8_t, kConfigImageSize> buffer{};
+    const ConfigFileRead read = readConfigFile(chosen, buffer);
+    if (!read.result) {
+        ShowLastError(read.result.error);
+        return;
+    }
+    ConfigFileName = chosen;
+    // A short file replaces only as many bytes as it holds.
+    std::copy_n(buffer.begin(), read.size, ConfigImage.bytes.begin());
+    ConfigOrigin = coFile;
+    ConfigModified = 0;
+    showConfigOrigin();
+}
+
+void TForm1::Master01Click(QObject* Sender) {
+    const auto* item = qobject_cast<const QAction*>(Sender);
+    if (item == nullptr || DataModule1 == nullptr)
+        return;
+    bool isNumber = false;
+    const int address = item->data().toInt(&isNumber);  // the item's Tag
+    if (!isNumber || address < 0 || address >= kMasterCount)
+        return;
+    DefaultMasterAddress = address;
+    DataModule1->defaultConfig(address);
+    ConfigModified = 0;
+    ConfigOrigin = coDefault;
+    showConfigOrigin();
+}

@@ -293,9 +293,27 @@ class TForm1 : public QMainWindow,
     void buildMatrix(const MatrixLayout& matrix);
 
     // ---- master panel refresh and edits (master_refresh.cpp, master_edits.cpp) ----
+    // The master clock as last shown, so that an unchanged clock is not formatted again.
+    struct MasterClockTexts {
+        bool valid = false;  // the fields below hold a formatted clock
+        std::array<std::uint8_t, 7> bytes{};
+        bool dateFormats = false;
+        QString date;
+        QString time;  // "-" when the time does not format
+    };
+    MasterClockTexts masterClockTexts_;
+    void showMasterClock();
     // ---- end master panel ----
 
     // ---- message-player panel and about box (player_panel.cpp, form1_info.cpp) ----
+  public:
+    // The messageMap the message list was last built from; zeroed while the card or its folder
+    // is missing, so that the list is built again when they come back.
+    std::array<std::uint8_t, kMessageMapSize> shownMessageMap{};
+    // 1 from setPlayerLayout to the end of the next player refresh.
+    int playerPanelFresh = 0;
+
+  private:
     // ---- end player panel ----
 
     // ---- Config menu (config_commands.cpp) ----

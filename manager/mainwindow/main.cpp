@@ -5,6 +5,7 @@
 #include "data/datamodule.h"
 #include "link/thread_usb.h"
 #include "link/usb_state.h"
+#include "mainwindow/about_box.h"
 #include "mainwindow/application.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/termination_signals.h"
@@ -21,8 +22,9 @@ int main(int argc, char** argv) {
         form = new TForm1();
         form->show();
         DataModule1 = new TDataModule1();
-        // The configuration editor (TForm2), the about box (TAboutBoxMain), the message folder
-        // compiler (TSDIAppForm) and the report window (TForm3) are created here, in this order.
+        // The configuration editor (TForm2) is created here, before the about box.
+        AboutBoxMain = new TAboutBoxMain();
+        // The message folder compiler (TSDIAppForm) and the report window (TForm3) follow.
         application.exec();
     } catch (const std::exception& e) {
         TApplication::ShowException(QString::fromLocal8Bit(e.what()));
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
     if (form == nullptr)
         Form1 = nullptr;
     shutdownLink();
+    delete AboutBoxMain;
+    AboutBoxMain = nullptr;
     delete DataModule1;
     DataModule1 = nullptr;
     delete form;

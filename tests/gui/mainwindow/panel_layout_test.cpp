@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QSlider>
+#include <QTimer>
 
 #include "main_window_fixture.h"
 #include "mainwindow/dbl_click_label.h"
@@ -127,7 +128,8 @@ const Placement kPlacements[] = {
     {"SPLegalUpdate", "PanelAX", 275, 220, 200, 20},
     // Status bar and value box.
     {"ProgressBar1", "StatusBar1", 105, 8, 90, 17},
-    {"ValueImage", "Form1", 150, 100, 20, 16},
+    // The constructor's refresh moves the music level bar to 20: its value box stands beside it.
+    {"ValueImage", "PanelMusic", 135, 171, 20, 16},
 };
 
 }  // namespace
@@ -150,8 +152,10 @@ TEST_F(MainWindowTest, EveryPanelAndControlLiesWhereTheGridPutsIt) {
     EXPECT_EQ(child<QComboBox>("CbMusicAtt")->width(), 115);
     EXPECT_EQ(child<QComboBox>("CBMsgList")->geometry().topLeft(), QPoint(50, 213));
     EXPECT_EQ(child<QComboBox>("CBMsgList")->width(), 150);
-    // The player panel waits behind the others; the value box too.
+    // The player panel waits behind the others; the value box goes when TBox fires.
     EXPECT_TRUE(form.PanelAX->isHidden());
+    EXPECT_TRUE(form.TBox->isActive());
+    form.TBoxTimer(form.TBox);
     EXPECT_TRUE(form.ValueImage->isHidden());
     EXPECT_EQ(form.Label1->text(),
               "WARNING: before inserting and removing the SD card turn off the equipment !!!");
@@ -313,7 +317,7 @@ TEST_F(MainWindowTest, MatrixCellsCarryNumberHintTagAndPlace) {
     EXPECT_EQ(eight->toolTip(), "Zone 8");
     EXPECT_EQ(eight->tag(), 7);
     for (int s = 0; s < 6; ++s) {
-        EXPECT_EQ(form.GroupLabels[s]->text(), "0");
+        EXPECT_EQ(form.GroupLabels[s]->text(), "");  // the constructor's refresh: no slave
         EXPECT_EQ(form.GroupLabels[s]->geometry(), QRect(85 + 30 * s, 40, 30, 20));
         EXPECT_EQ(form.GroupLabels[s]->parentWidget(), form.PanelGroup);
     }

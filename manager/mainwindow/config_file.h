@@ -1,0 +1,23 @@
+// The configuration file (".cfi"): the 32768 bytes of a configuration image, raw, with no header.
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/atomic_file.h"
+
+// The name a configuration is saved under: ".cfi" appended when the part after the last "/"
+// has no "." at all; any other name is kept as it is.
+QString configSaveName(const QString& name);
+
+// What a read of a configuration file gave: the count of bytes read, or the failure.
+struct ConfigFileRead {
+    kv::FileResult result;
+    std::size_t size = 0;
+};
+
+// Reads up to buffer.size() bytes from the start of the file at `path`. A shorter file fills
+// only the start of `buffer`; a longer one gives its first buffer.size() bytes.
+ConfigFileRead readConfigFile(const QString& path, std::span<std::uint8_t> buffer);

@@ -1,0 +1,145 @@
+// Config > Upload and Download with the whole window and its link against r4720-sim: the
+// configuration makes the round trip master -> PC -> master -> PC, the origin text follows,
+// and the window is usable again after each transfer.
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "config_commands_fixture.h"
+#include "link/usb_frame.h"
+#include "link/usb_state.h"
+#include "steered_sim.h"
+
+namespace {
+
+std::string hexOf(const std::uint8_t* bytes, std::size_t size) {
+    std::string out;
+    char two[3];
+    for (std::size_t i = 0; i < size; ++i) {
+        std::snprintf(two, sizeof two, "%02x", bytes[i]);
+        out += two;
+    }
+    return out;
+}
+
+std::uint8_t masterFlagsAsRead() {
+    std::lock_guard lock(StatusImageMutex);
+    return MasterStatus.bytes[MasterOffset::masterFlags];
+}
+
+class ConfigTransferE2ETest : public ConfigCommandsTest {
+  protected:
+    void SetUp() override {
+        ConfigCommandsTest::SetUp();
+        sim_ = std::make_unique<SteeredSim>(R4720_SIM_PROGRAM, folder_.path().toStdString());
+        ASSERT_TRUE(sim_->ok());
+        qputenv("KV4720_DEVICE", QByteArray::fromStdString(sim_->link()));
+    }
+
+    void TearDown() override {
+        ConfigCommandsTest::TearDown();  // the window's end joins the link first
+        sim_.reset();
+    }
+
+    // Pumps the window's events (the link's main-thread calls run there) until `done` holds.
+    template <class Pred>
+    bool pumpUntil(Pred done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    // Plants `image` in the emulated master, 1 KiB per control line.
+    void plantConfig(const ImageBytes& image) {
+        constexpr std::size_t kChunk = 1024;
+        for (std::size_t at = 0; at < image.size(); at += kChunk)
+            ASSERT_TRUE(sim_->send("set config " + std::to_string(at) + " " +
+                                   hexOf(image.data() + at, kChunk)));
+    }
+
+    // Runs a transfer command from the menu and waits until the link has served it: the window
+    // enabled again and the configuration text shown anew (the link's last call).
+    void transfer(QAction* item, std::atomic<int>& request, const QString& text) {
+        item->trigger();
+        EXPECT_FALSE(form_->isEnabled());
+        EXPECT_EQ(request.load(), 1);
+        EXPECT_TRUE(pumpUntil([&] {
+            return request == 0 && form_->formEnabled() && form_->statusPanelText(3) == text;
+        }));
+        EXPECT_EQ(request.load(), 0);
+        EXPECT_TRUE(form_->isEnabled());
+        EXPECT_EQ(form_->statusPanelText(3), text);
+        EXPECT_EQ(ConnectionState.load(), csConnected);  // no failure on the way
+    }
+
+    // The last 256 bytes the unit was sent for each configuration block, from its trace.
+    std::vector<std::vector<std::uint8_t>> blocksWritten() const {
+        std::vector<std::vector<std::uint8_t>> blocks(kConfigBlockCount);
+        for (const auto& request : sim_->requests()) {
+            if (request.size() <= kReplyPayloadOffset || request[0] != FRAME_START ||
+                request[kFrameCommandOffset] != CMD_WRITE_LARGE)
+                continue;
+            const std::uint8_t index = request[kFrameIndexOffset];  // 0..127: never stuffed
+            if (index >= kConfigBlockCount)
+                continue;
+            std::vector<std::uint8_t> payload(kConfigBlockSize + 1);
+            const std::size_t n =
+                unstuffUsbPayload(std::span(request).subspan(kReplyPayloadOffset), payload);
+            payload.resize(std::min(n, payload.size()));
+            blocks[index] = payload;
+        }
+        return blocks;
+    }
+
+    std::unique_ptr<SteeredSim> sim_;
+};
+
+TEST_F(ConfigTransferE2ETest, ConfigurationMakesTheRoundTripThroughTheMenu) {
+    // Frame and escape bytes all over the image, so that stuffing is exercised in both ways.
+    const ImageBytes planted = patternImage(11);
+    plantConfig(planted);
+    ASSERT_TRUE(sim_->send("set master 14 00"));
+    TForm1& form = startWithData();
+    ASSERT_TRUE(pumpUntil(
+        [&] { return ConnectionState == csConnected && form.statusPanelText(2) == "Status UL"; }));
+
+    // Upload: the master's configuration replaces the default.
+    transfer(form.Edit1, reqConfigUpload, "Configuration from Master 0");
+    EXPECT_EQ(ConfigImage.bytes, planted);
+    EXPECT_EQ(ConfigOrigin.load(), coMaster);
+    EXPECT_EQ(ConfigMasterAddress.load(), 0);
+
+    // Edited, then downloaded to the master it came from: no longer modified.
+    const ImageBytes edited = patternImage(12);
+    ConfigImage.bytes = edited;
+    markModified();
+    EXPECT_EQ(form.statusPanelText(3), "Configuration from Master 0 - MODIFIED");
+    transfer(form.Download1, reqConfigDownload, "Configuration from Master 0");
+    EXPECT_EQ(ConfigModified.load(), 0);
+    EXPECT_EQ(ConfigImage.bytes, edited);
+    const auto blocks = blocksWritten();
+    for (int b = 0; b < kConfigBlockCount; ++b) {
+        SCOPED_TRACE(b);
+        const auto* start = edited.data() + std::size_t(b) * kConfigBlockSize;
+        EXPECT_EQ(blocks[std::size_t(b)],
+                  std::vector<std::uint8_t>(start, start + kConfigBlockSize));
+    }
+
+    // The master, now at address 2 with the chime on, gives back what it was sent.
+    ASSERT_TRUE(sim_->send("set master 14 82"));
+    ASSERT_TRUE(pumpUntil([] { return masterFlagsAsRead() == 0x82; }));
+    ConfigImage.bytes.fill(0);
+    transfer(form.Edit1, reqConfigUpload, "Configuration from Master 2");
+    EXPECT_EQ(ConfigImage.bytes, edited);
+    EXPECT_EQ(ConfigMasterAddress.load(), 0x82);
+}
+
+}  // namespace
