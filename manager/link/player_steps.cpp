@@ -25,21 +25,7 @@ int TThreadUsb::scaricaPlayer() {
         sleepMs(kPlayerWriteReplyWaitMs);
         return 1;
     }
-    const int result = leggiUsb(0, {}, CMD_WRITE_BLOCK, 0);
-    if (result == kReplyRefused) {
-        return refused(10);
-    }
-    if (result != kReplyGood) {
-        return 0;
-    }
-    UsbRetries = 0;
-    reqPlayerWrite = 0;
-    UsbOperation = 7;
-    UsbStep = 12;
-    progressPlusOne();
-    Synchronize(&TThreadUsb::syncOperation);
-    sleepMs(kAfterWriteReplyMs);
-    return 1;
+    return takePlayerAck(CMD_WRITE_BLOCK, 10, reqPlayerWrite);
 }
 
 int TThreadUsb::leggiPlayer() {
@@ -93,15 +79,19 @@ int TThreadUsb::scaricaLegal() {
         sleepMs(kLegalTableReplyWaitMs);
         return 1;
     }
-    const int result = leggiUsb(0, {}, CMD_WRITE_LARGE, 0);
+    return takePlayerAck(CMD_WRITE_LARGE, 14, reqLegalTableSend);
+}
+
+int TThreadUsb::takePlayerAck(std::uint8_t command, int sendState, std::atomic<int>& request) {
+    const int result = leggiUsb(0, {}, command, 0);
     if (result == kReplyRefused) {
-        return refused(14);
+        return refused(sendState);
     }
     if (result != kReplyGood) {
         return 0;
     }
     UsbRetries = 0;
-    reqLegalTableSend = 0;
+    request = 0;
     UsbOperation = 7;
     UsbStep = 12;
     progressPlusOne();

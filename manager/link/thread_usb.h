@@ -3,8 +3,10 @@
 // in 8 pairs (UsbStep / 2 picks the step); a failed step hands over to recoverLink.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -70,6 +72,9 @@ class TThreadUsb {
 
     void masterDispatch();
     void playerDispatch();
+    // The acknowledgement of a player write or table send: the served request cleared, back to
+    // the block read.
+    int takePlayerAck(std::uint8_t command, int sendState, std::atomic<int>& request);
     void endOfUpload();
     void endOfDownload();
     // Main thread: the uploaded image replaces ConfigImage.
