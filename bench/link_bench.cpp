@@ -122,8 +122,9 @@ BENCHMARK(Download)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecon
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    SimProcess sim(R4720_SIM_PROGRAM, false);
-    if (!sim.ok()) {
+    kv::e2e::TempFolder folder("kv4720-link");
+    kv::e2e::SimProcess sim(R4720_SIM_PROGRAM, kv::e2e::SimOptions(folder.file("tty")));
+    if (!folder.ok() || !sim.ready()) {
         std::fprintf(stderr, "link_bench: r4720-sim did not start\n");
         return 1;
     }

@@ -1,6 +1,6 @@
 // The recovery after a failed step: the window made usable again, the requests that are not to
 // be repeated dropped, and the device tested for presence by purging its queues.
-#include <QMetaObject>
+#include "link/main_thread_relay.h"
 
 #include "data/dati.h"
 #include "link/thread_usb.h"
@@ -30,7 +30,8 @@ int TThreadUsb::recoverLink() {
         Synchronize(&TThreadUsb::syncOperation);
         // The timer belongs to the main thread: it is started there. Its first tick comes
         // 500 ms later, and a resume that beats the suspension is kept (Resume).
-        QMetaObject::invokeMethod(TimerUsb, "start", Qt::QueuedConnection);
+        timerStartAsked_ = true;
+        relay_->poke();
         return 1;
     }
     ConnectionState = csSearching;

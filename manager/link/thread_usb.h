@@ -90,6 +90,8 @@ class TThreadUsb {
     void Synchronize(MainThreadCall call);
     // Runs the call the worker waits for (main thread).
     void runPendingCall();
+    // Starts TimerUsb when the recovery asked for it (main thread).
+    void startTimerIfAsked();
     // Sleeps, woken early by Terminate. False when terminated.
     bool sleepMs(int ms);
     void suspendSelf();
@@ -103,6 +105,7 @@ class TThreadUsb {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::atomic<bool> terminated_{false};
+    std::atomic<bool> timerStartAsked_{false};
     bool started_ = false;
     bool finished_ = false;
     bool resumePending_ = false;

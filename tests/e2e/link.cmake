@@ -4,9 +4,8 @@ if(TARGET r4720-sim)
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/link/link_pty_test.cpp
       ${CMAKE_SOURCE_DIR}/tests/unit/link/worker/link_test_main.cpp
-    LIBS kvlink Qt6::Core)
-  target_include_directories(link_pty_test PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/link ${CMAKE_SOURCE_DIR}/tests/unit/link/worker)
+    LIBS kvlink kve2esupport Qt6::Core)
+  target_include_directories(link_pty_test PRIVATE ${CMAKE_SOURCE_DIR}/tests/unit/link/worker)
   target_compile_definitions(link_pty_test PRIVATE R4720_SIM_PROGRAM="$<TARGET_FILE:r4720-sim>")
   add_dependencies(link_pty_test r4720-sim)
 endif()

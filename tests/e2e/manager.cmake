@@ -2,7 +2,7 @@
 if(TARGET r4720-sim AND TARGET kv4720)
   kv4720_gtest(manager_e2e_test e2e
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/manager_e2e_test.cpp
-    LIBS Threads::Threads)
+    LIBS kve2esupport Threads::Threads)
   target_compile_definitions(manager_e2e_test PRIVATE
     R4720_SIM_PROGRAM="$<TARGET_FILE:r4720-sim>"
     KV4720_PROGRAM="$<TARGET_FILE:kv4720>")

@@ -2,21 +2,19 @@
 // r4720-sim, whose request trace (--verbose, on its standard error) shows what the manager asked.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "sim_process.h"
+#include "sim_trace.h"
 
 extern char** environ;
 
@@ -36,87 +34,6 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     return condition();
 }
 
-class Child {
-  public:
-    Child() = default;
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    // Starts `argv` in `dir` with `env`, standard error into `errFile`, standard output into a
-    // pipe when `pipeOut` is set.
-    bool start(std::vector<std::string> args, const fs::path& dir, std::vector<std::string> env,
-               const fs::path& errFile, bool pipeOut) {
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        int out[2] = {-1, -1};
-        if (pipeOut && pipe2(out, O_CLOEXEC) != 0)
-            return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (pipeOut)
-            posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (pipeOut) {
-            close(out[1]);
-            out_ = out[0];
-        }
-        return rc == 0;
-    }
-
-    // Reads standard output until a line starts with `prefix`.
-    bool waitLine(const std::string& prefix) {
-        std::string line;
-        char c = 0;
-        while (read(out_, &c, 1) == 1) {
-            if (c != '\n') {
-                line += c;
-                continue;
-            }
-            if (line.rfind(prefix, 0) == 0)
-                return true;
-            line.clear();
-        }
-        return false;
-    }
-
-    void signal(int sig) const { kill(pid_, sig); }
-
-    // Waits for the end; the wait status, or -1 when it did not end within `limit`.
-    int waitExit(std::chrono::milliseconds limit) {
-        int status = -1;
-        const bool ended = waitFor(
-            [&] {
-                const pid_t r = waitpid(pid_, &status, WNOHANG);
-                return r == pid_;
-            },
-            limit);
-        if (!ended)
-            return -1;
-        pid_ = -1;
-        return status;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-};
-
 // One request of the simulator's trace: command and index bytes.
 struct Request {
     int command;
@@ -125,15 +42,9 @@ struct Request {
 
 std::vector<Request> requestsIn(const fs::path& log) {
     std::vector<Request> requests;
-    std::ifstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string arrow, start, command, index;
-        if (!(words >> arrow >> start >> command >> index) || arrow != "<-" || start != "C0")
-            continue;
-        requests.push_back({std::stoi(command, nullptr, 16), std::stoi(index, nullptr, 16)});
-    }
+    for (const kv::e2e::TraceFrame& frame : kv::e2e::framesIn(log.string()))
+        if (frame.request)
+            requests.push_back({frame.command, frame.index});
     return requests;
 }
 
@@ -161,9 +72,8 @@ std::vector<int> readsAfter(const std::vector<Request>& requests, int at) {
 class ManagerE2E : public testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kv4720-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_TRUE(folder_.ok());
+        dir_ = folder_.path();
         link_ = dir_ / "device";
         simLog_ = dir_ / "sim.log";
         fs::create_directory(dir_ / "work");
@@ -171,26 +81,24 @@ class ManagerE2E : public testing::Test {
     void TearDown() override {
         manager_.reset();
         sim_.reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
     void startSim(bool player) {
-        sim_ = std::make_unique<Child>();
-        std::vector<std::string> args = {R4720_SIM_PROGRAM, "--link", link_.string(), "--verbose"};
-        if (player)
-            args.push_back("--player");
-        ASSERT_TRUE(sim_->start(args, dir_, inheritedEnvironment(), simLog_, true));
-        ASSERT_TRUE(sim_->waitLine("ready"));
+        sim_ = std::make_unique<kv::e2e::SimProcess>(
+            R4720_SIM_PROGRAM, kv::e2e::SimOptions(link_.string()).player(player).trace(simLog_));
+        ASSERT_TRUE(sim_->ready());
     }
 
     void startManager() {
-        manager_ = std::make_unique<Child>();
+        manager_ = std::make_unique<kv::e2e::ChildProcess>();
         std::vector<std::string> env = inheritedEnvironment();
         env.push_back("QT_QPA_PLATFORM=offscreen");
         env.push_back("KV4720_DEVICE=" + link_.string());
-        ASSERT_TRUE(
-            manager_->start({KV4720_PROGRAM}, dir_ / "work", env, dir_ / "kv4720.log", false));
+        ASSERT_TRUE(manager_->start({.args = {KV4720_PROGRAM},
+                                     .directory = dir_ / "work",
+                                     .environment = env,
+                                     .stderrFile = dir_ / "kv4720.log",
+                                     .pipeStdout = false}));
     }
 
     static std::vector<std::string> inheritedEnvironment() {
@@ -215,8 +123,10 @@ class ManagerE2E : public testing::Test {
         });
     }
 
+    kv::e2e::TempFolder folder_{"kv4720-e2e"};
     fs::path dir_, link_, simLog_;
-    std::unique_ptr<Child> sim_, manager_;
+    std::unique_ptr<kv::e2e::SimProcess> sim_;
+    std::unique_ptr<kv::e2e::ChildProcess> manager_;
 };
 
 TEST_F(ManagerE2E, IdentifiesPollsAndFindsTheMasterAgainAfterReplug) {
@@ -235,12 +145,12 @@ TEST_F(ManagerE2E, IdentifiesPollsAndFindsTheMasterAgainAfterReplug) {
                              "musica.txt", "LEGAL.BIN"})
         EXPECT_TRUE(fs::exists(dir_ / "work" / file)) << file;
 
-    sim_->signal(SIGUSR1);  // unplugged
+    ASSERT_TRUE(sim_->unplug());
     ASSERT_TRUE(waitFor([&] { return !fs::exists(fs::symlink_status(link_)); }));
     // Give the manager time to notice: its next read fails (no assertion on this time).
     std::this_thread::sleep_for(1s);
     const std::size_t beforeReplug = requests().size();
-    sim_->signal(SIGUSR2);  // plugged in again
+    ASSERT_TRUE(sim_->plug());
     ASSERT_TRUE(waitForPolling(beforeReplug, 2)) << "no new identification after the replug";
     {
         const auto r = requests();
@@ -249,7 +159,7 @@ TEST_F(ManagerE2E, IdentifiesPollsAndFindsTheMasterAgainAfterReplug) {
     }
 
     manager_->signal(SIGTERM);
-    const int status = manager_->waitExit(10s);
+    const int status = manager_->waitExit(10s).value_or(-1);
     ASSERT_NE(status, -1) << "kv4720 did not end";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -274,7 +184,7 @@ TEST_P(ManagerEnds, CleanlyOnATerminationSignalWhileConnected) {
             EXPECT_EQ(page, 0);
     }
     manager_->signal(c.signal);
-    const int status = manager_->waitExit(10s);
+    const int status = manager_->waitExit(10s).value_or(-1);
     ASSERT_NE(status, -1) << "kv4720 did not end";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);

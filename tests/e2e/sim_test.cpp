@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "sim_process.h"
 
 namespace {
 
@@ -143,100 +142,38 @@ class Line {
     int fd_ = -1;
 };
 
-class Sim {
-  public:
-    Sim(const std::string& link, std::vector<std::string> extra = {}) {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        std::vector<std::string> args{R4720_SIM_PROGRAM, "--link", link};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        if (posix_spawn(&pid_, R4720_SIM_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        out_ = out[0];
-    }
-    ~Sim() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            if (!exitStatus()) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-            }
-        }
-        if (out_ >= 0)
-            ::close(out_);
-    }
-    Sim(const Sim&) = delete;
-    Sim& operator=(const Sim&) = delete;
+using kv::e2e::SimOptions;
+using kv::e2e::SimProcess;
 
-    // The next line the program prints, or "" when none comes in time (or it has ended).
-    std::string line() {
-        const auto end = Clock::now() + kDeadline;
-        for (;;) {
-            if (const auto at = text_.find('\n'); at != std::string::npos) {
-                std::string first = text_.substr(0, at);
-                text_.erase(0, at + 1);
-                return first;
-            }
-            pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, msLeft(end)) <= 0)
-                return "";
-            char buffer[256];
-            const ssize_t n = ::read(out_, buffer, sizeof buffer);
-            if (n <= 0)
-                return "";
-            text_.append(buffer, std::size_t(n));
-        }
-    }
-    void signal(int sig) { kill(pid_, sig); }
-    // Waits for the program to end; its exit status, or none in time.
-    std::optional<int> exitStatus() {
-        int status = 0;
-        const bool ended = eventually([&] { return waitpid(pid_, &status, WNOHANG) == pid_; });
-        if (!ended)
-            return std::nullopt;
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string text_;
-};
+// The program's exit code once it has ended (128 + the signal that ended it), or none in time.
+std::optional<int> exitCode(SimProcess& sim) {
+    const std::optional<int> status = sim.waitExit(kDeadline);
+    if (!status)
+        return std::nullopt;
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
+}
 
 class SimTest : public testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kv4720-sim-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_TRUE(folder.ok());
+        dir = folder.path();
         link = (dir / "ttyR4720").string();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     bool linkExists() const {
         std::error_code ec;
         return fs::is_symlink(fs::symlink_status(link, ec));
     }
 
+    kv::e2e::TempFolder folder{"kv4720-sim"};
     fs::path dir;
     std::string link;
 };
 
 TEST_F(SimTest, MasterAnswersOverThePty) {
-    Sim sim(link);
-    ASSERT_EQ(sim.line(), "ready " + link);
+    SimProcess sim(R4720_SIM_PROGRAM, SimOptions(link));
+    ASSERT_EQ(sim.nextLine(), "ready " + link);
     ASSERT_TRUE(linkExists());
     Line line(link);
     ASSERT_TRUE(line.isOpen());
@@ -254,8 +191,8 @@ TEST_F(SimTest, MasterAnswersOverThePty) {
 
 // What is written comes back, start and escape bytes included, through the stream splitting.
 TEST_F(SimTest, WritesRoundTrip) {
-    Sim sim(link);
-    ASSERT_EQ(sim.line(), "ready " + link);
+    SimProcess sim(R4720_SIM_PROGRAM, SimOptions(link));
+    ASSERT_EQ(sim.nextLine(), "ready " + link);
     Line line(link);
     ASSERT_TRUE(line.isOpen());
 
@@ -295,8 +232,8 @@ TEST_F(SimTest, WritesRoundTrip) {
 }
 
 TEST_F(SimTest, ClockRuns) {
-    Sim sim(link);
-    ASSERT_EQ(sim.line(), "ready " + link);
+    SimProcess sim(R4720_SIM_PROGRAM, SimOptions(link));
+    ASSERT_EQ(sim.nextLine(), "ready " + link);
     Line line(link);
     ASSERT_TRUE(line.isOpen());
     const auto clock = [&] {
@@ -309,8 +246,8 @@ TEST_F(SimTest, ClockRuns) {
 }
 
 TEST_F(SimTest, PlayerIdentifies) {
-    Sim sim(link, {"--player"});
-    ASSERT_EQ(sim.line(), "ready " + link);
+    SimProcess sim(R4720_SIM_PROGRAM, SimOptions(link).player());
+    ASSERT_EQ(sim.nextLine(), "ready " + link);
     Line line(link);
     ASSERT_TRUE(line.isOpen());
     EXPECT_EQ(line.exchange(frame(5, 0)), (Bytes{0xC0, 0xFE, 0x00}));
@@ -321,14 +258,14 @@ TEST_F(SimTest, PlayerIdentifies) {
 // SIGUSR1 pulls the unit out: the link goes and the open line reads as hung up. SIGUSR2 puts
 // it back behind the same path.
 TEST_F(SimTest, UnplugAndPlugIn) {
-    Sim sim(link);
-    ASSERT_EQ(sim.line(), "ready " + link);
+    SimProcess sim(R4720_SIM_PROGRAM, SimOptions(link));
+    ASSERT_EQ(sim.nextLine(), "ready " + link);
     Line before(link);
     ASSERT_TRUE(before.isOpen());
     ASSERT_EQ(before.exchange(frame(5, 0)), (Bytes{0xC0, 0xFD, 0x00}));
 
     sim.signal(SIGUSR1);
-    ASSERT_EQ(sim.line(), "unplugged " + link);
+    ASSERT_EQ(sim.nextLine(), "unplugged " + link);
     EXPECT_FALSE(linkExists());
     std::uint8_t byte = 0;
     const ssize_t n = ::read(before.fd(), &byte, 1);
@@ -339,7 +276,7 @@ TEST_F(SimTest, UnplugAndPlugIn) {
     EXPECT_FALSE(Line(link).isOpen());
 
     sim.signal(SIGUSR2);
-    ASSERT_EQ(sim.line(), "ready " + link);
+    ASSERT_EQ(sim.nextLine(), "ready " + link);
     EXPECT_TRUE(linkExists());
     Line after(link);
     ASSERT_TRUE(after.isOpen());
@@ -349,10 +286,10 @@ TEST_F(SimTest, UnplugAndPlugIn) {
 TEST_F(SimTest, EndsOnSignalAndRemovesTheLink) {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
-        Sim sim(link);
-        ASSERT_EQ(sim.line(), "ready " + link);
+        SimProcess sim(R4720_SIM_PROGRAM, SimOptions(link));
+        ASSERT_EQ(sim.nextLine(), "ready " + link);
         sim.signal(sig);
-        EXPECT_EQ(sim.exitStatus(), 0);
+        EXPECT_EQ(exitCode(sim), 0);
         EXPECT_FALSE(linkExists());
     }
 }
@@ -361,16 +298,16 @@ TEST_F(SimTest, EndsOnSignalAndRemovesTheLink) {
 TEST_F(SimTest, LinkPathHandling) {
     fs::create_symlink("/nonexistent/tty", link);
     {
-        Sim sim(link);
-        ASSERT_EQ(sim.line(), "ready " + link);
+        SimProcess sim(R4720_SIM_PROGRAM, SimOptions(link));
+        ASSERT_EQ(sim.nextLine(), "ready " + link);
         Line line(link);
         ASSERT_TRUE(line.isOpen());
         EXPECT_EQ(line.exchange(frame(5, 0)), (Bytes{0xC0, 0xFD, 0x00}));
     }
     const std::string file = (dir / "plain").string();
     std::ofstream(file) << "keep";
-    Sim sim(file);
-    EXPECT_NE(sim.exitStatus().value_or(0), 0);
+    SimProcess sim(R4720_SIM_PROGRAM, SimOptions(file));
+    EXPECT_NE(exitCode(sim).value_or(0), 0);
     std::ifstream in(file);
     std::string kept;
     in >> kept;
@@ -380,8 +317,8 @@ TEST_F(SimTest, LinkPathHandling) {
 // The control FIFO injects faults and unplugs, for tests of the manager against the program.
 TEST_F(SimTest, ControlFifo) {
     const std::string control = (dir / "control").string();
-    Sim sim(link, {"--control", control});
-    ASSERT_EQ(sim.line(), "ready " + link);
+    SimProcess sim(R4720_SIM_PROGRAM, SimOptions(link).control(control));
+    ASSERT_EQ(sim.nextLine(), "ready " + link);
     Line line(link);
     ASSERT_TRUE(line.isOpen());
     {
@@ -397,7 +334,7 @@ TEST_F(SimTest, ControlFifo) {
         std::ofstream fifo(control);
         fifo << "unplug\n" << std::flush;
     }
-    EXPECT_EQ(sim.line(), "unplugged " + link);
+    EXPECT_EQ(sim.nextLine(), "unplugged " + link);
 }
 
 }  // namespace

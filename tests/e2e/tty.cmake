@@ -2,7 +2,7 @@
 if(TARGET r4720-sim)
   kv4720_gtest(tty_backend_test e2e
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tty_backend_test.cpp
-    LIBS kvplatform)
+    LIBS kvplatform kve2esupport)
   target_compile_definitions(tty_backend_test PRIVATE
     KV4720_SIM_PROGRAM="$<TARGET_FILE:r4720-sim>")
   add_dependencies(tty_backend_test r4720-sim)

@@ -1,25 +1,18 @@
 // The tty device against r4720-sim: the emulator serves a pseudo-terminal at a path of ours,
 // the device layer opens that path through KV4720_DEVICE. Waits are bounded polls, not timings.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/ftd2xx.h"
-
-extern char** environ;
+#include "sim_process.h"
 
 namespace {
 
@@ -41,11 +34,10 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
 class TtyBackendTest : public testing::Test {
   protected:
     void SetUp() override {
-        dir =
-            std::filesystem::temp_directory_path() / ("kv4720-e2e-tty-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        link = (dir / "link").string();
-        startSim();
+        ASSERT_TRUE(folder.ok());
+        link = folder.file("link");
+        sim = std::make_unique<kv::e2e::SimProcess>(KV4720_SIM_PROGRAM, kv::e2e::SimOptions(link));
+        ASSERT_TRUE(sim->ready());
         setenv("KV4720_DEVICE", link.c_str(), 1);
     }
 
@@ -53,55 +45,11 @@ class TtyBackendTest : public testing::Test {
         if (handle != 0) {
             FT_Close(handle);
         }
-        if (sim > 0) {
-            // An emulator that does not end on SIGTERM must not hang the test run.
-            kill(sim, SIGTERM);
-            int status = 0;
-            if (!eventually([&] { return waitpid(sim, &status, WNOHANG) == sim; })) {
-                ADD_FAILURE() << "r4720-sim did not end on SIGTERM";
-                kill(sim, SIGKILL);
-                waitpid(sim, &status, 0);
-            }
-        }
-        if (simOut >= 0) {
-            close(simOut);
+        // An emulator that does not end on SIGTERM must not hang the test run.
+        if (sim && !sim->stop()) {
+            ADD_FAILURE() << "r4720-sim did not end on SIGTERM";
         }
         unsetenv("KV4720_DEVICE");
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    void startSim() {
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::string program = KV4720_SIM_PROGRAM;
-        std::vector<char*> argv = {program.data(), const_cast<char*>("--link"), link.data(),
-                                   nullptr};
-        ASSERT_EQ(posix_spawn(&sim, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        simOut = out[0];
-
-        // The emulator says "ready PATH" once the link exists.
-        std::string line;
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
-            pollfd p{simOut, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) {
-                continue;
-            }
-            char chunk[256];
-            ssize_t n = read(simOut, chunk, sizeof chunk);
-            if (n <= 0) {
-                break;
-            }
-            line.append(chunk, static_cast<std::size_t>(n));
-        }
-        ASSERT_EQ(line.substr(0, line.find('\n')), "ready " + link);
     }
 
     void openDevice() {
@@ -141,10 +89,9 @@ class TtyBackendTest : public testing::Test {
         return reply;
     }
 
-    std::filesystem::path dir;
+    kv::e2e::TempFolder folder{"kv4720-e2e-tty"};
     std::string link;
-    pid_t sim = -1;
-    int simOut = -1;
+    std::unique_ptr<kv::e2e::SimProcess> sim;
     FT_HANDLE handle = 0;
 };
 
@@ -169,7 +116,7 @@ TEST_F(TtyBackendTest, IdentifyReadPageAndPurge) {
 
 TEST_F(TtyBackendTest, UnplugFailsThePresenceTestAndReplugOpensAgain) {
     openDevice();
-    ASSERT_EQ(kill(sim, SIGUSR1), 0);
+    ASSERT_TRUE(sim->unplug());
     EXPECT_TRUE(eventually([&] { return FT_Purge(handle, FT_PURGE_RX | FT_PURGE_TX) != FT_OK; }))
         << "purge is the presence test";
     FT_Close(handle);
@@ -184,7 +131,7 @@ TEST_F(TtyBackendTest, UnplugFailsThePresenceTestAndReplugOpensAgain) {
     })) << "no device while unplugged";
     EXPECT_FALSE(std::filesystem::exists(link));
 
-    ASSERT_EQ(kill(sim, SIGUSR2), 0);
+    ASSERT_TRUE(sim->plug());
     EXPECT_TRUE(eventually([&] { return FT_Open(0, &handle) == FT_OK; }));
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(FT_SetTimeouts(handle, 300, 300), FT_OK);

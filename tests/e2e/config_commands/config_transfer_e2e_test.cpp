@@ -11,7 +11,8 @@
 #include "config_commands_fixture.h"
 #include "link/usb_frame.h"
 #include "link/usb_state.h"
-#include "steered_sim.h"
+#include "sim_process.h"
+#include "sim_trace.h"
 
 namespace {
 
@@ -34,8 +35,13 @@ class ConfigTransferE2ETest : public ConfigCommandsTest {
   protected:
     void SetUp() override {
         ConfigCommandsTest::SetUp();
-        sim_ = std::make_unique<SteeredSim>(R4720_SIM_PROGRAM, folder_.path().toStdString());
-        ASSERT_TRUE(sim_->ok());
+        // The test plants bytes in the emulated unit through the control FIFO and reads what the
+        // unit was sent from the trace.
+        const std::string folder = folder_.path().toStdString();
+        kv::e2e::SimOptions options(folder + "/tty");
+        options.trace(folder + "/trace").control(folder + "/control");
+        sim_ = std::make_unique<kv::e2e::SimProcess>(R4720_SIM_PROGRAM, options);
+        ASSERT_TRUE(sim_->ready());
         qputenv("KV4720_DEVICE", QByteArray::fromStdString(sim_->link()));
     }
 
@@ -61,8 +67,8 @@ class ConfigTransferE2ETest : public ConfigCommandsTest {
     void plantConfig(const ImageBytes& image) {
         constexpr std::size_t kChunk = 1024;
         for (std::size_t at = 0; at < image.size(); at += kChunk)
-            ASSERT_TRUE(sim_->send("set config " + std::to_string(at) + " " +
-                                   hexOf(image.data() + at, kChunk)));
+            ASSERT_TRUE(sim_->control("set config " + std::to_string(at) + " " +
+                                      hexOf(image.data() + at, kChunk)));
     }
 
     // Runs a transfer command from the menu and waits until the link has served it: the window
@@ -83,7 +89,7 @@ class ConfigTransferE2ETest : public ConfigCommandsTest {
     // The last 256 bytes the unit was sent for each configuration block, from its trace.
     std::vector<std::vector<std::uint8_t>> blocksWritten() const {
         std::vector<std::vector<std::uint8_t>> blocks(kConfigBlockCount);
-        for (const auto& request : sim_->requests()) {
+        for (const auto& request : kv::e2e::requestsIn(sim_->trace())) {
             if (request.size() <= kReplyPayloadOffset || request[0] != FRAME_START ||
                 request[kFrameCommandOffset] != CMD_WRITE_LARGE)
                 continue;
@@ -99,14 +105,14 @@ class ConfigTransferE2ETest : public ConfigCommandsTest {
         return blocks;
     }
 
-    std::unique_ptr<SteeredSim> sim_;
+    std::unique_ptr<kv::e2e::SimProcess> sim_;
 };
 
 TEST_F(ConfigTransferE2ETest, ConfigurationMakesTheRoundTripThroughTheMenu) {
     // Frame and escape bytes all over the image, so that stuffing is exercised in both ways.
     const ImageBytes planted = patternImage(11);
     plantConfig(planted);
-    ASSERT_TRUE(sim_->send("set master 14 00"));
+    ASSERT_TRUE(sim_->control("set master 14 00"));
     TForm1& form = startWithData();
     ASSERT_TRUE(pumpUntil(
         [&] { return ConnectionState == csConnected && form.statusPanelText(2) == "Status UL"; }));
@@ -134,7 +140,7 @@ TEST_F(ConfigTransferE2ETest, ConfigurationMakesTheRoundTripThroughTheMenu) {
     }
 
     // The master, now at address 2 with the chime on, gives back what it was sent.
-    ASSERT_TRUE(sim_->send("set master 14 82"));
+    ASSERT_TRUE(sim_->control("set master 14 82"));
     ASSERT_TRUE(pumpUntil([] { return masterFlagsAsRead() == 0x82; }));
     ConfigImage.bytes.fill(0);
     transfer(form.Edit1, reqConfigUpload, "Configuration from Master 2");

@@ -15,6 +15,8 @@
 #include "link/usb_state.h"
 #include "sim_process.h"
 
+using kv::e2e::SimProcess;
+
 namespace {
 
 class LinkPtyTest : public ::testing::Test {
@@ -22,8 +24,12 @@ class LinkPtyTest : public ::testing::Test {
     void TearDown() override { EXPECT_TRUE(shutdownLink()); }
 
     bool startSim(bool player) {
-        sim_ = std::make_unique<SimProcess>(R4720_SIM_PROGRAM, player);
-        if (!sim_->ok()) {
+        if (!folder_.ok()) {
+            return false;
+        }
+        sim_ = std::make_unique<SimProcess>(
+            R4720_SIM_PROGRAM, kv::e2e::SimOptions(folder_.file("tty")).player(player));
+        if (!sim_->ready()) {
             return false;
         }
         setenv("KV4720_DEVICE", sim_->link().c_str(), 1);
@@ -44,6 +50,7 @@ class LinkPtyTest : public ::testing::Test {
         return true;
     }
 
+    kv::e2e::TempFolder folder_{"kv4720-link"};
     FakeHost host_;
     std::unique_ptr<SimProcess> sim_;
 };

@@ -4,22 +4,14 @@
 // written and the page read before it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,110 +19,14 @@
 #include "data/dati.h"
 #include "link/usb_state.h"
 #include "mainwindow/form1.h"
-
-extern char** environ;
+#include "sim_process.h"
+#include "sim_trace.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// r4720-sim with its trace in a file; ended with the test.
-class Simulator {
-  public:
-    bool start(const std::string& link, const std::string& trace) {
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0)
-            return false;
-        std::vector<std::string> args = {R4720_SIM_PROGRAM, "--link", link, "--verbose"};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, trace.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        if (rc != 0) {
-            close(out[0]);
-            pid_ = -1;
-            return false;
-        }
-        // "ready PATH" once the pseudo-terminal is there.
-        std::string line;
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        close(out[0]);
-        return line.rfind("ready", 0) == 0;
-    }
-    ~Simulator() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-  private:
-    pid_t pid_ = -1;
-};
-
-// One frame of the trace, unstuffed: start, command, index, payload.
-struct Frame {
-    bool request = false;  // "<-" (else "->", a reply)
-    int command = -1;
-    int index = -1;
-    std::vector<std::uint8_t> payload;
-};
-
-std::vector<std::uint8_t> unstuff(const std::vector<std::uint8_t>& stuffed) {
-    std::vector<std::uint8_t> out;
-    for (std::size_t i = 0; i < stuffed.size(); ++i) {
-        if (stuffed[i] != 0xB5) {
-            out.push_back(stuffed[i]);
-        } else if (i + 1 < stuffed.size()) {
-            ++i;
-            if (stuffed[i] == 0x00)
-                out.push_back(0xC0);
-            else if (stuffed[i] == 0x01)
-                out.push_back(0xB5);
-        }
-    }
-    return out;
-}
-
-// The complete lines of the trace so far.
-std::vector<Frame> readTrace(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream all;
-    all << in.rdbuf();
-    std::string text = all.str();
-    text.erase(text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n') + 1);
-    std::vector<Frame> frames;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string arrow, hex;
-        if (!(words >> arrow) || (arrow != "<-" && arrow != "->"))
-            continue;
-        std::vector<std::uint8_t> bytes;
-        while (words >> hex)
-            bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex, nullptr, 16)));
-        if (bytes.size() < 3 || bytes[0] != 0xC0)
-            continue;
-        Frame f;
-        f.request = arrow == "<-";
-        f.command = bytes[1];
-        f.index = bytes[2];
-        f.payload = unstuff(std::vector<std::uint8_t>(bytes.begin() + 3, bytes.end()));
-        frames.push_back(std::move(f));
-    }
-    return frames;
-}
+using kv::e2e::framesIn;
+using kv::e2e::TraceFrame;
 
 // Serves the window's events (the worker's main-thread calls among them) until `done` holds.
 bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
@@ -148,9 +44,9 @@ constexpr int kRead = 1;
 constexpr int kWrite = 2;
 
 // Page-0 reads answered so far (the replies to command 1, index 0).
-int pageZeroReplies(const std::vector<Frame>& frames) {
+int pageZeroReplies(const std::vector<TraceFrame>& frames) {
     int n = 0;
-    for (const Frame& f : frames)
+    for (const TraceFrame& f : frames)
         n += !f.request && f.command == kRead && f.index == 0 && f.payload.size() == 64;
     return n;
 }
@@ -162,10 +58,10 @@ struct WriteSeen {
     std::size_t at = 0;
 };
 
-std::optional<WriteSeen> firstPageZeroWrite(const std::vector<Frame>& frames) {
+std::optional<WriteSeen> firstPageZeroWrite(const std::vector<TraceFrame>& frames) {
     WriteSeen seen;
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        const Frame& f = frames[i];
+        const TraceFrame& f = frames[i];
         if (!f.request && f.command == kRead && f.index == 0 && f.payload.size() == 64)
             seen.lastRead = f.payload;
         if (f.request && f.command == kWrite && f.index == 0) {
@@ -184,17 +80,17 @@ TEST(MasterPanelE2E, ALevelMovedInTheWindowReachesTheMasterAlone) {
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
     const std::string link = folder.filePath("tty").toStdString();
     const std::string trace = folder.filePath("sim.log").toStdString();
-    Simulator sim;
-    ASSERT_TRUE(sim.start(link, trace));
+    kv::e2e::SimProcess sim(R4720_SIM_PROGRAM, kv::e2e::SimOptions(link).trace(trace));
+    ASSERT_TRUE(sim.ready());
     qputenv("KV4720_DEVICE", QByteArray::fromStdString(link));
 
     {
         TForm1 form;
         // Connected, and a few page-0 reads shown on the panel.
         ASSERT_TRUE(pumpUntil([&] {
-            return ConnectionState == csConnected && pageZeroReplies(readTrace(trace)) >= 3;
+            return ConnectionState == csConnected && pageZeroReplies(framesIn(trace)) >= 3;
         }));
-        ASSERT_FALSE(firstPageZeroWrite(readTrace(trace)).has_value());
+        ASSERT_FALSE(firstPageZeroWrite(framesIn(trace)).has_value());
 
         // The unit input level (a horizontal bar: the byte is the position).
         constexpr int t = 5;
@@ -204,7 +100,7 @@ TEST(MasterPanelE2E, ALevelMovedInTheWindowReachesTheMasterAlone) {
 
         std::optional<WriteSeen> seen;
         ASSERT_TRUE(pumpUntil([&] {
-            seen = firstPageZeroWrite(readTrace(trace));
+            seen = firstPageZeroWrite(framesIn(trace));
             return seen.has_value();
         }));
         ASSERT_EQ(seen->written.size(), 64u);
@@ -219,7 +115,7 @@ TEST(MasterPanelE2E, ALevelMovedInTheWindowReachesTheMasterAlone) {
 
         // The master keeps it: a later read of page 0 reports the new level.
         ASSERT_TRUE(pumpUntil([&] {
-            const auto frames = readTrace(trace);
+            const auto frames = framesIn(trace);
             for (std::size_t i = seen->at; i < frames.size(); ++i)
                 if (!frames[i].request && frames[i].command == kRead && frames[i].index == 0 &&
                     frames[i].payload.size() == 64 && frames[i].payload[t] == position)
@@ -229,7 +125,7 @@ TEST(MasterPanelE2E, ALevelMovedInTheWindowReachesTheMasterAlone) {
         EXPECT_EQ(bar->value(), position);
         // Nothing else was written: the level went out once.
         int writes = 0;
-        for (const Frame& f : readTrace(trace))
+        for (const TraceFrame& f : framesIn(trace))
             writes += f.request && f.command == kWrite;
         EXPECT_EQ(writes, 1);
     }

@@ -19,7 +19,8 @@
 #include "platform/date_format.h"
 #include "platform/speed_button.h"
 #include "platform/static_text.h"
-#include "player_sim.h"
+#include "sim_process.h"
+#include "sim_trace.h"
 
 namespace {
 
@@ -49,6 +50,15 @@ class RecordingForm : public TForm1 {
     }
 };
 
+// The unstuffed payloads of the block writes (command 2) the sim received, in order.
+std::vector<std::vector<std::uint8_t>> blockWrites(const std::string& trace) {
+    std::vector<std::vector<std::uint8_t>> writes;
+    for (kv::e2e::TraceFrame& frame : kv::e2e::framesIn(trace))
+        if (frame.request && frame.command == 2 && frame.wellStuffed)
+            writes.push_back(std::move(frame.payload));
+    return writes;
+}
+
 QString todaysDate() {
     return kv::formatDate(kv::localTimeNow(), kv::kClockDatePicture, 16).value_or("?");
 }
@@ -62,8 +72,11 @@ class PlayerE2ETest : public MainWindowTest {
         FirstStatusAfterConnect = 0;
         reqPlayerWrite = 0;
         reqLegalTableSend = 0;
-        sim_ = std::make_unique<PlayerSim>(R4720_SIM_PROGRAM, folder_.path().toStdString());
-        ASSERT_TRUE(sim_->ok());
+        const std::string folder = folder_.path().toStdString();
+        kv::e2e::SimOptions options(folder + "/tty");
+        options.player().trace(folder + "/trace.txt").control(folder + "/control");
+        sim_ = std::make_unique<kv::e2e::SimProcess>(R4720_SIM_PROGRAM, options);
+        ASSERT_TRUE(sim_->ready());
         qputenv("KV4720_DEVICE", QByteArray::fromStdString(sim_->link()));
     }
     void TearDown() override {
@@ -98,7 +111,7 @@ class PlayerE2ETest : public MainWindowTest {
         return true;
     }
 
-    std::unique_ptr<PlayerSim> sim_;
+    std::unique_ptr<kv::e2e::SimProcess> sim_;
     std::unique_ptr<TDataModule1> dataModule_;
 };
 
@@ -124,15 +137,15 @@ TEST_F(PlayerE2ETest, PlayerLayoutClockAlignmentAndUnplug) {
     // The player's clock put back to 1 January 2001, then aligned with the PC.
     ASSERT_TRUE(sim_->control("set player 0 00001201010101"));
     ASSERT_TRUE(pumpUntil([&] { return form.STMsgDate->text().endsWith("01/01/2001"); }));
-    const std::size_t writesBefore = sim_->blockWrites().size();
+    const std::size_t writesBefore = blockWrites(sim_->trace()).size();
     const QString today = todaysDate();
     QTest::mouseClick(form.SPAlign, Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] {
         const QString shown = form.STMsgDate->text();
-        return sim_->blockWrites().size() > writesBefore &&
+        return blockWrites(sim_->trace()).size() > writesBefore &&
                (shown == today || shown == todaysDate());
     }));
-    const std::vector<std::uint8_t> written = sim_->blockWrites().at(writesBefore);
+    const std::vector<std::uint8_t> written = blockWrites(sim_->trace()).at(writesBefore);
     ASSERT_EQ(written.size(), 64u);
     EXPECT_EQ(written[PlayerOffset::commands] & PlayerCommand::setClock, PlayerCommand::setClock);
     EXPECT_EQ(written[PlayerOffset::setClockExtra], written[PlayerOffset::clockExtra]);

@@ -1,0 +1,7 @@
+# What the end-to-end tests share: child processes (r4720-sim above all) and its request trace.
+add_library(kve2esupport STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/support/sim_process.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/sim_process.h
+  ${CMAKE_CURRENT_LIST_DIR}/support/sim_trace.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/sim_trace.h)
+target_include_directories(kve2esupport PUBLIC ${CMAKE_CURRENT_LIST_DIR}/support)

@@ -1,0 +1,34 @@
+// The request trace r4720-sim writes with --verbose: one line per request it received
+// ("<- C0 01 00") and one per reply it sent ("-> C0 01 00 ..."), bytes as they went over the line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kv::e2e {
+
+using TraceBytes = std::vector<std::uint8_t>;
+
+struct TraceLine {
+    bool request = false;  // "<-"; else "->", a reply
+    TraceBytes bytes;
+};
+
+// One frame of the trace: start byte, command, index, then the payload unstuffed.
+struct TraceFrame {
+    bool request = false;
+    int command = -1;
+    int index = -1;
+    TraceBytes payload;
+    bool wellStuffed = true;  // false: an escape byte the payload does not allow was dropped
+};
+
+// The complete lines of the trace so far (a line still being written is left out).
+std::vector<TraceLine> readTrace(const std::string& path);
+// The requests received so far, as sent.
+std::vector<TraceBytes> requestsIn(const std::string& path);
+// Requests and replies so far that begin with a start byte and hold command and index.
+std::vector<TraceFrame> framesIn(const std::string& path);
+
+}  // namespace kv::e2e
