@@ -13,6 +13,9 @@
 #include "link/usb_state.h"
 #include "sim_process.h"
 #include "sim_trace.h"
+#include "support/event_pump.h"
+
+using kv::test::pumpUntil;
 
 namespace {
 
@@ -48,19 +51,6 @@ class ConfigTransferE2ETest : public ConfigCommandsTest {
     void TearDown() override {
         ConfigCommandsTest::TearDown();  // the window's end joins the link first
         sim_.reset();
-    }
-
-    // Pumps the window's events (the link's main-thread calls run there) until `done` holds.
-    template <class Pred>
-    bool pumpUntil(Pred done, std::chrono::seconds limit = std::chrono::seconds(60)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
     }
 
     // Plants `image` in the emulated master, 1 KiB per control line.

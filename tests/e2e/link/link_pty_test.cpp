@@ -14,6 +14,9 @@
 #include "link/timer_usb.h"
 #include "link/usb_state.h"
 #include "sim_process.h"
+#include "support/event_pump.h"
+
+using kv::test::pumpUntil;
 
 using kv::e2e::SimProcess;
 
@@ -34,19 +37,6 @@ class LinkPtyTest : public ::testing::Test {
         }
         setenv("KV4720_DEVICE", sim_->link().c_str(), 1);
         ThreadUsb = new TThreadUsb(true, host_);
-        return true;
-    }
-
-    template <class Pred>
-    bool pumpUntil(Pred pred, std::chrono::seconds limit = std::chrono::seconds(60)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
         return true;
     }
 

@@ -21,6 +21,7 @@
 #include "mainwindow/form1.h"
 #include "sim_process.h"
 #include "sim_trace.h"
+#include "support/event_pump.h"
 
 namespace {
 
@@ -28,17 +29,7 @@ using namespace std::chrono_literals;
 using kv::e2e::framesIn;
 using kv::e2e::TraceFrame;
 
-// Serves the window's events (the worker's main-thread calls among them) until `done` holds.
-bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
+using kv::test::pumpUntil;
 
 constexpr int kRead = 1;
 constexpr int kWrite = 2;

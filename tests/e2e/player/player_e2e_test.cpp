@@ -21,6 +21,9 @@
 #include "platform/static_text.h"
 #include "sim_process.h"
 #include "sim_trace.h"
+#include "support/event_pump.h"
+
+using kv::test::pumpUntil;
 
 namespace {
 
@@ -97,18 +100,6 @@ class PlayerE2ETest : public MainWindowTest {
         dataModule_ = std::make_unique<TDataModule1>();
         DataModule1 = dataModule_.get();
         return *form;
-    }
-
-    template <class Pred>
-    bool pumpUntil(Pred pred, std::chrono::seconds limit = std::chrono::seconds(60)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
     }
 
     std::unique_ptr<kv::e2e::SimProcess> sim_;

@@ -16,6 +16,9 @@
 #include "emulator.h"
 #include "fake_host.h"
 #include "link/thread_usb.h"
+#include "support/event_pump.h"
+
+using kv::test::pumpUntil;
 
 using Request = kv::emu::Unit::Request;
 using ConfigBytes = std::array<std::uint8_t, kConfigImageSize>;
@@ -42,20 +45,6 @@ class LinkTest : public ::testing::Test {
     // `prepare` runs on the unit before the worker exists (faults for the first requests).
     void start(kv::emu::UnitKind kind, bool pluggedIn = true,
                const std::function<void(kv::emu::Unit&)>& prepare = {});
-
-    // Pumps the main thread's events until `pred` holds; false when the deadline passes first.
-    template <class Pred>
-    bool pumpUntil(Pred pred, std::chrono::seconds limit = std::chrono::seconds(60)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
 
     // Pumps until the status bar has been repainted showing `connection`.
     bool pumpUntilIcon(int connection) {
