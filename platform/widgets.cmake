@@ -1,5 +1,7 @@
-# Widgets that keep the class library's behaviour: speed buttons, static texts, panels, bevels.
+# Widgets that keep the class library's behaviour: speed buttons, static texts, panels, bevels;
+# the class library's faces.
 target_sources(kvplatform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/fonts.h ${CMAKE_CURRENT_LIST_DIR}/fonts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vcl_colors.h ${CMAKE_CURRENT_LIST_DIR}/vcl_colors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vcl_edges.h ${CMAKE_CURRENT_LIST_DIR}/vcl_edges.cpp
   ${CMAKE_CURRENT_LIST_DIR}/speed_button.h ${CMAKE_CURRENT_LIST_DIR}/speed_button.cpp

@@ -1,8 +1,11 @@
 #include "mainwindow/application.h"
 
+#include "platform/fonts.h"
 #include "platform/message_box.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    kv::registerClassLibraryFonts();
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -15,6 +15,7 @@
 #include "link/usb_state.h"
 #include "mainwindow/status_bar.h"
 #include "mainwindow/window_geometry.h"
+#include "platform/fonts.h"
 
 TForm1* Form1 = nullptr;
 QString StartDir;
@@ -30,9 +31,7 @@ TForm1::TForm1(QWidget* Owner) : QMainWindow(Owner) {
     Form1 = this;
     setObjectName("Form1");
     setWindowTitle(kMasterCaption);
-    QFont font;
-    font.setFamilies({"Tahoma", "DejaVu Sans"});
-    font.setPointSize(8);
+    QFont font = kv::tahomaFont(8);
     // The panels are laid out for Tahoma's narrow letters; a wider stand-in is condensed.
     if (QFontInfo(font).family() != QLatin1String("Tahoma"))
         font.setStretch(QFont::SemiCondensed);

@@ -4,11 +4,15 @@
 
 #include <QApplication>
 
+#include "platform/fonts.h"
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // The windows are drawn with the faces the program itself registers.
+    kv::registerClassLibraryFonts();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
