@@ -9,6 +9,7 @@
 #include "mainwindow/application.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/termination_signals.h"
+#include "reportwindow/listForm.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         // The configuration editor (TForm2) is created here, before the about box.
         AboutBoxMain = new TAboutBoxMain();
         // The message folder compiler (TSDIAppForm) and the report window (TForm3) follow.
+        Form3 = new TForm3();
         application.exec();
     } catch (const std::exception& e) {
         TApplication::ShowException(QString::fromLocal8Bit(e.what()));
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
     if (form == nullptr)
         Form1 = nullptr;
     shutdownLink();
+    delete Form3;
+    Form3 = nullptr;
     delete AboutBoxMain;
     AboutBoxMain = nullptr;
     delete DataModule1;

@@ -1,0 +1,239 @@
+#include "reportwindow/listForm.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QPrinter>
+#include <QShowEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/fonts.h"
+#include "platform/message_box.h"
+#include "platform/print_dialog.h"
+#include "platform/show_last_error.h"
+#include "platform/text_file.h"
+
+TForm3* Form3 = nullptr;
+
+// The pictures live in this static library: their resource must be registered by name.
+static void initResources() {
+    Q_INIT_RESOURCE(reportwindow);
+}
+
+namespace {
+
+QToolButton* addToolButton(QToolBar* bar, QAction* action, const char* name) {
+    bar->addAction(action);
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+    button->setObjectName(name);
+    button->setToolTip(action->text());  // the hint, shown
+    return button;
+}
+
+}  // namespace
+
+TForm3::TForm3(QWidget* Owner) : QWidget(Owner, Qt::Window) {
+    initResources();
+    setObjectName("Form3");
+    // Closing the main window ends the program even while this window is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFont(kv::tahomaFont(8));
+    setWindowIcon(QIcon(QStringLiteral(":/reportwindow/report_window_icon.png")));
+    resize(kClientWidth, kClientHeight);
+
+    ImageList1 = {QIcon(QStringLiteral(":/reportwindow/report_print.png")),
+                  QIcon(QStringLiteral(":/reportwindow/report_save.png"))};
+    // ActionList1.
+    save = new QAction(ImageList1[1], QStringLiteral("save"), this);
+    save->setObjectName("save");
+    print = new QAction(ImageList1[0], QStringLiteral("print"), this);
+    print->setObjectName("print");
+    connect(save, &QAction::triggered, this, [this] { saveExecute(save); });
+    connect(print, &QAction::triggered, this, [this] { printExecute(print); });
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setFixedHeight(kToolBarHeight);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    ToolButton1 = addToolButton(ToolBar1, save, "ToolButton1");
+    ToolButton2 = addToolButton(ToolBar1, print, "ToolButton2");
+
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setObjectName("RichEdit1");
+    RichEdit1->setAcceptRichText(false);
+    // Table rows must not break: long lines scroll sideways.
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    RichEdit1->setPlainText(QStringLiteral("RichEdit1"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(RichEdit1, 1);
+
+    SaveDialog1.filter = QStringLiteral("Rich Text Format|*.rtf|Text|*.txt");
+}
+
+// ---- writing a report ----
+
+void TForm3::clearReport() {
+    // Writing a report is no step the user could undo; undo comes back when it is shown.
+    RichEdit1->document()->setUndoRedoEnabled(false);
+    RichEdit1->clear();
+    holdsLines_ = false;
+}
+
+void TForm3::setParagraphAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+}
+
+void TForm3::setUnderline(bool on) {
+    if (underline_ != on) {
+        underline_ = on;
+        formatValid_ = false;
+    }
+}
+
+void TForm3::setFontSize(int points) {
+    if (fontSize_ != points) {
+        fontSize_ = points;
+        formatValid_ = false;
+    }
+}
+
+void TForm3::setFontName(const QString& name) {
+    if (fontName_ != name) {
+        fontName_ = name;
+        formatValid_ = false;
+    }
+}
+
+const QTextCharFormat& TForm3::charFormat() {
+    if (!formatValid_) {
+        // The two faces of the reports come from the platform's font layer: Courier resolves
+        // to a fixed-pitch face even where no font of that name is installed.
+        QFont font = fontName_ == QLatin1String("Courier")  ? kv::courierFont(fontSize_)
+                     : fontName_ == QLatin1String("Tahoma") ? kv::tahomaFont(fontSize_)
+                                                            : QFont(fontName_, fontSize_);
+        font.setBold(false);
+        font.setItalic(false);
+        font.setUnderline(underline_);
+        format_ = QTextCharFormat();
+        format_.setFont(font, QTextCharFormat::FontPropertiesAll);
+        formatValid_ = true;
+    }
+    return format_;
+}
+
+void TForm3::addLine(const QString& text) {
+    QTextBlockFormat block;
+    block.setAlignment(alignment_);
+    const QTextCharFormat& format = charFormat();
+    QTextCursor cursor(RichEdit1->document());
+    cursor.movePosition(QTextCursor::End);
+    if (lineCount() == 0) {
+        cursor.setBlockFormat(block);
+        cursor.setBlockCharFormat(format);
+    } else {
+        cursor.insertBlock(block, format);
+    }
+    cursor.insertText(text, format);
+    holdsLines_ = true;
+}
+
+int TForm3::lineCount() const {
+    const QTextDocument* document = RichEdit1->document();
+    if (!holdsLines_ && document->isEmpty())
+        return 0;
+    return document->blockCount();
+}
+
+void TForm3::setOuterWidth(int width) {
+    const int frame = frameGeometry().width() - geometry().width();
+    resize(width - frame, height());
+}
+
+void TForm3::showReport() {
+    RichEdit1->document()->setUndoRedoEnabled(true);
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+QStringList TForm3::reportLines() const {
+    QStringList lines;
+    if (lineCount() == 0)
+        return lines;
+    for (QTextBlock b = RichEdit1->document()->begin(); b.isValid(); b = b.next()) {
+        // A line break typed inside a line starts a line of its own in the file.
+        lines << b.text().split(QChar::LineSeparator);
+    }
+    return lines;
+}
+
+// ---- handlers ----
+
+void TForm3::showEvent(QShowEvent* event) {
+    // A window the system shows again (after being minimized) is already placed.
+    if (!event->spontaneous())
+        FormShow(this);
+    QWidget::showEvent(event);
+}
+
+void TForm3::FormShow(QObject*) {
+    move(kShowLeft, kShowTop);
+}
+
+void TForm3::saveExecute(QObject*) {
+    kv::FileDialogOptions options = SaveDialog1;
+    options.typeChanged = [this](int, const QString& currentName) {
+        SaveDialog1TypeChange(currentName);
+    };
+    // No default extension: the name is taken as the user typed it.
+    const QString name = kv::saveFileDialog(this, options);
+    if (name.isEmpty())
+        return;
+    SaveDialog1.fileName = name;
+    // Plain text, whichever file type was chosen.
+    const kv::FileResult result = kv::writeTextLines(name, reportLines());
+    if (!result)
+        ShowLastError(result.error);
+}
+
+void TForm3::printExecute(QObject*) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    if (!kv::printDialog(printer, this))
+        return;
+    RichEdit1->print(&printer);
+    if (printer.printerState() == QPrinter::Error)
+        kv::messageBox(nullptr, QStringLiteral("Printing failed"),
+                       QCoreApplication::applicationName(), kv::MsgButtons::Ok, kv::MsgIcon::Error);
+}
+
+void TForm3::SaveDialog1TypeChange(const QString& currentName) {
+    SaveDialog1.fileName = nameWithBareExtension(currentName);
+}
+
+QString nameWithBareExtension(const QString& name) {
+    const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf('\\'));
+    QString file = name.mid(slash + 1);
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        file.truncate(dot + 1);
+    else
+        file += QLatin1Char('.');
+    return file;
+}
