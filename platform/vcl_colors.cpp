@@ -38,6 +38,8 @@ QColor resolveColor(std::uint32_t value, const QPalette& palette) {
             return fromWindowsColor(0xB4B4B4);
         case clGradientActiveCaption:
             return fromWindowsColor(0xEAD1B9);
+        case clInactiveCaptionText:
+            return fromWindowsColor(0xF8E4D8);
         default:
             return palette.color(QPalette::Active, QPalette::Window);
     }

@@ -29,6 +29,7 @@ constexpr std::uint32_t clBtnFace = kSystemColorFlag | 15;
 constexpr std::uint32_t clBtnShadow = kSystemColorFlag | 16;
 constexpr std::uint32_t clGrayText = kSystemColorFlag | 17;
 constexpr std::uint32_t clBtnText = kSystemColorFlag | 18;
+constexpr std::uint32_t clInactiveCaptionText = kSystemColorFlag | 19;
 constexpr std::uint32_t clBtnHighlight = kSystemColorFlag | 20;
 constexpr std::uint32_t clInfoText = kSystemColorFlag | 23;
 constexpr std::uint32_t clInfoBk = kSystemColorFlag | 24;

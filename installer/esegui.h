@@ -1,0 +1,76 @@
+// The installation thread TThreadLancio: it starts the driver package and waits until the
+// driver installation has finished; its end hands over, on the main thread, to the copy of the
+// manager's folder and the desktop launcher.
+#pragma once
+
+#include <sys/types.h>
+#include <QString>
+#include <QThread>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+class TForm1;
+
+class TThreadLancio : public QThread {
+    Q_OBJECT
+
+  public:
+    // The wizard creates it suspended; its end runs FinishInstallation on the main thread.
+    explicit TThreadLancio(bool CreateSuspended);
+    // Abandons the installation and joins the thread.
+    ~TThreadLancio() override;
+
+    // Starts the thread; it runs once.
+    void Resume();
+    // Asks the thread to end: before it has run, Execute then returns at once.
+    void Terminate();
+    bool Terminated() const { return terminated_.load(); }
+    // Program end: every wait of the thread ends at once (the driver package goes on by itself)
+    // and nothing is copied.
+    void Abandon();
+
+    // The rest of the installation, on the main thread, once Execute has returned.
+    void FinishInstallation(QThread* Sender);
+
+    // Where the process list is read from; /proc unless a test points elsewhere.
+    void setProcessFolder(std::string folder) { processFolder_ = std::move(folder); }
+
+  protected:
+    void run() override { Execute(); }
+
+  private:
+    void Execute();
+    // Whether a driver installer process ("DPInst...") runs. When the process list cannot be
+    // read, a box says so and the answer is false.
+    bool IsDPInstRunning();
+    // The driver package as a new process, or -1 when it could not start.
+    pid_t startDriverPackage() const;
+    // False when the installation was abandoned before the process ended.
+    bool waitForExit(pid_t pid);
+    // False when the installation was abandoned during the sleep.
+    bool sleepMs(int ms);
+    // Shows the box that the process list is unreadable, on the main thread, and waits until it
+    // is closed (or the installation is abandoned).
+    void showProcessListFailure();
+
+    std::atomic<bool> terminated_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool abandoned_ = false;  // guarded by mutex_, as is the next
+    bool failureShown_ = false;
+    std::string processFolder_ = "/proc";
+};
+
+extern TThreadLancio* ThreadLancio;
+
+// Copies the manager's folder into DestDir and makes the desktop launcher, as the wizard's
+// choices say. 0 when the installation goes on; the copy's error when it failed: the error was
+// shown and the wizard closed.
+int InstallApplication(TForm1* Form);
+
+// Writes the launcher `linkPath` that starts `folder` + "/kv4720" in `folder`, named after
+// AppDescription with `description` as its comment. `folder` is extended in place to the
+// program's path. 0, or the errno of the failed step.
+int CreateLink(QString& folder, const QString& linkPath, const QString& description);

@@ -1,0 +1,167 @@
+// The wizard's construction and its page handlers.
+#include "installer/inst.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "installer/esegui.h"
+#include "installer/install_places.h"
+#include "installer/install_values.h"
+#include "installer/radio_group.h"
+#include "platform/file_dialogs.h"
+#include "platform/static_text.h"
+#include "platform/vcl_panel.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr int kAccept = 0;
+constexpr int kDontAccept = 1;
+
+}  // namespace
+
+TForm1::TForm1(QWidget* Owner, const QString& installerPath) : QWidget(Owner) {
+    Form1 = this;
+    buildPages();
+    connectHandlers();
+    showPage(Pinst);
+
+    SourceDir = sourceDirFor(installerPath);
+    DestDir.clear();
+    AppDescription.clear();
+    AppVersionTag.clear();
+    readManagerVersion();
+
+    ThreadLancio = new TThreadLancio(true);
+}
+
+TForm1::~TForm1() {
+    delete ThreadLancio;
+    ThreadLancio = nullptr;
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm1::showPage(kv::VclPanel* page) {
+    if (current_ != nullptr && current_ != page)
+        current_->hide();
+    current_ = page;
+    page->show();
+}
+
+void TForm1::enableFolderControls() {
+    const bool install = CheckPathInst->isChecked();
+    CheckPathIcon->setEnabled(install);
+    EditPath->setEnabled(install);
+    BPath->setEnabled(install);
+}
+
+void TForm1::BinstClick() {
+    RadioGroup1->setItemIndex(kDontAccept);
+    showPage(PlicAgr);
+}
+
+void TForm1::RadioGroup1Click() {
+    BtnLicFw->setText(RadioGroup1->ItemIndex() == kAccept ? QStringLiteral("Continue >>")
+                                                          : QStringLiteral("Exit"));
+}
+
+void TForm1::BtnLicBkClick() {
+    showPage(Pinst);
+}
+
+void TForm1::BtnLicFwClick() {
+    if (BtnLicFw->text() == u"Exit") {
+        close();
+        return;
+    }
+    showPage(Pusb);
+}
+
+void TForm1::BtnUsbBkClick() {
+    showPage(PlicAgr);
+}
+
+void TForm1::BtnUsbFwClick() {
+    enableFolderControls();
+    if (DestDir.isEmpty()) {
+        DestDir = programFilesFolder();
+        if (DestDir.isEmpty())
+            DestDir = QStringLiteral("/");
+    }
+    EditPath->setText(DestDir);
+    showPage(Ppath);
+}
+
+void TForm1::CheckPathInstClick() {
+    enableFolderControls();
+}
+
+void TForm1::BPathClick() {
+    const QString chosen =
+        kv::browseForFolder(this, QStringLiteral("Program installation folder"), EditPath->text());
+    if (chosen.isEmpty()) {
+        DestDir = EditPath->text();  // cancelled: the previous choice stays
+        return;
+    }
+    DestDir = chosen;
+    EditPath->setText(DestDir);
+}
+
+void TForm1::BtnPathBkClick() {
+    showPage(Pusb);
+}
+
+void TForm1::BtnPathFwClick() {
+    QStringList lines{QStringLiteral("Current selections are:"), QString()};
+    lines << (CheckUsbDrivers->isChecked() ? QStringLiteral("USB drivers pre-installation: YES")
+                                           : QStringLiteral("USB drivers pre-installation: NO"));
+    if (CheckPathInst->isChecked()) {
+        lines << QStringLiteral("Software installation: YES")
+              << QStringLiteral("Installation folder: ") + DestDir + QStringLiteral("/KV4720_") +
+                     AppVersionTag
+              << (CheckPathIcon->isChecked() ? QStringLiteral("Shortcut on desktop: YES")
+                                             : QStringLiteral("Shortcut on desktop: NO"));
+    } else {
+        lines << QStringLiteral("Software installation: NO");
+    }
+    lines << QString() << QStringLiteral("Press INSTALL to confirm installation with selections")
+          << QStringLiteral("Press << Back to change selections");
+    MemoGo->setPlainText(lines.join(u'\n'));
+    showPage(Pgo);
+}
+
+void TForm1::BtnGoBkClick() {
+    showPage(Ppath);
+}
+
+void TForm1::BtnGoFwClick() {
+    // No way back from here: the installation thread drives the last page.
+    showPage(Pfinish);
+    if (CheckUsbDrivers->isChecked())
+        STfinish->setText(QStringLiteral("Driver Preinstallation"));
+    else
+        ThreadLancio->Terminate();
+    ThreadLancio->Resume();
+}
+
+void TForm1::BfinishClick() {
+    close();
+}

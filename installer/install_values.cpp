@@ -1,0 +1,53 @@
+#include "installer/install_values.h"
+
+#include <QFileInfo>
+#include <cerrno>
+
+#include "platform/show_last_error.h"
+#include "platform/version_block.h"
+
+QString SourceDir;
+QString DestDir;
+QString AppDescription;
+QString AppVersionTag;
+
+QString sourceDirFor(const QString& installerPath) {
+    // The folder of the executable, whatever the installer's file is called.
+    return QFileInfo(installerPath).absolutePath() + QStringLiteral("/Telk");
+}
+
+QString cutVersionTag(const QString& fileVersion) {
+    QString tag = fileVersion;
+    int dots = 0;
+    for (qsizetype i = 0; i < tag.size(); ++i) {
+        if (tag[i] != u'.')
+            continue;
+        if (++dots == 2) {
+            tag.truncate(i);
+            break;
+        }
+        tag[i] = u'_';
+    }
+    return tag;
+}
+
+void readManagerVersion() {
+    int error = 0;
+    const std::optional<kv::VersionInfo> info =
+        kv::readVersionBlock(SourceDir + QStringLiteral("/kv4720"), &error);
+    if (!info) {
+        ShowLastError(error);
+        return;
+    }
+    if (info->translations.empty()) {
+        ShowLastError(ENODATA);
+        return;
+    }
+    for (const kv::VersionTranslation& table : info->translations) {
+        // A key missing from a table leaves the value of the table before.
+        if (const std::optional<QString> description = info->value(table, "FileDescription"))
+            AppDescription = *description;
+        if (const std::optional<QString> version = info->value(table, "FileVersion"))
+            AppVersionTag = cutVersionTag(*version);
+    }
+}

@@ -1,0 +1,74 @@
+// The installation proper, on the main thread once the driver step has ended: the copy of the
+// manager's folder and the desktop launcher.
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <cerrno>
+#include <cstring>
+
+#include "installer/desktop_entry.h"
+#include "installer/esegui.h"
+#include "installer/folder_copy.h"
+#include "installer/inst.h"
+#include "installer/install_places.h"
+#include "installer/install_values.h"
+#include "platform/atomic_file.h"
+#include "platform/message_box.h"
+#include "platform/static_text.h"
+
+void TThreadLancio::FinishInstallation(QThread*) {
+    {
+        std::lock_guard lock(mutex_);
+        if (abandoned_)
+            return;
+    }
+    TForm1* form = Form1;
+    form->STfinish->setText(QStringLiteral("Copying application files"));
+    DestDir += QStringLiteral("/KV4720_") + AppVersionTag;
+    if (InstallApplication(form) != 0)
+        return;  // the copy failed and the wizard is closed
+    form->STfinish->setText(QStringLiteral("Installation completed !!!"));
+    form->Bfinish->setEnabled(true);
+}
+
+int InstallApplication(TForm1* Form) {
+    if (!Form->CheckPathInst->isChecked())
+        return 0;
+    const CopyResult copy = copyFolderInto(SourceDir, DestDir);
+    if (copy.error != 0) {
+        // What the copy itself reports, then its result value; the program ends there, before
+        // any launcher could point to a half-copied manager.
+        kv::messageBox(nullptr,
+                       QStringLiteral("Cannot copy \"%1\": %2")
+                           .arg(copy.path, QString::fromLocal8Bit(std::strerror(copy.error))),
+                       QStringLiteral("Error copying files"), kv::MsgButtons::Ok,
+                       kv::MsgIcon::Error);
+        kv::messageBox(Form, QString::number(copy.error), QStringLiteral("Error"));
+        Form->close();
+        return copy.error;
+    }
+    // Desktops watch their folders themselves: nothing to tell them about the new one.
+    if (!Form->CheckPathIcon->isChecked())
+        return 0;
+    Form->STfinish->setText(QStringLiteral("Creating desktop shortcut"));
+    const QString linkPath = launcherFolder() + u'/' + launcherFileName(AppDescription);
+    // A launcher that cannot be written is not reported: the installation is complete all
+    // the same.
+    CreateLink(DestDir, linkPath, QStringLiteral("TelkLink"));
+    return 0;
+}
+
+int CreateLink(QString& folder, const QString& linkPath, const QString& description) {
+    DesktopLauncher launcher;
+    launcher.name = AppDescription;
+    launcher.comment = description;
+    launcher.workingDir = folder;
+    folder += QStringLiteral("/kv4720");
+    launcher.program = folder;
+    if (!QDir().mkpath(QFileInfo(linkPath).absolutePath()))
+        return errno != 0 ? errno : EIO;
+    const kv::FileResult written =
+        kv::writeFileAtomic(linkPath, desktopEntryText(launcher).toUtf8());
+    return written ? 0 : written.error;
+}

@@ -1,0 +1,58 @@
+#include "installer/process_scan.h"
+
+#include <dirent.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+bool isProcessId(const char* name) {
+    if (*name == '\0')
+        return false;
+    for (; *name != '\0'; ++name)
+        if (!std::isdigit(static_cast<unsigned char>(*name)))
+            return false;
+    return true;
+}
+
+// The process's name and state from "PID (NAME) STATE ...". The name may itself hold blanks
+// and parentheses: it ends at the last ')'.
+bool readStat(const std::string& file, std::string& name, char& state) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;  // the process ended meanwhile
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t open = text.find('(');
+    const std::size_t close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open ||
+        close + 2 >= text.size())
+        return false;
+    name = text.substr(open + 1, close - open - 1);
+    state = text[close + 2];
+    return true;
+}
+
+}  // namespace
+
+std::optional<bool> processNamedRuns(std::string_view prefix, const std::string& processFolder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(processFolder.c_str()), ::closedir);
+    if (!folder)
+        return std::nullopt;
+    while (const dirent* entry = ::readdir(folder.get())) {
+        if (!isProcessId(entry->d_name))
+            continue;
+        std::string name;
+        char state = 0;
+        if (!readStat(processFolder + '/' + entry->d_name + "/stat", name, state))
+            continue;
+        // Z: ended, waiting for its parent; X: being removed.
+        if (state == 'Z' || state == 'X')
+            continue;
+        if (name.starts_with(prefix))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,273 @@
+// The installation after "Install": the driver package and the wait for its driver installer,
+// the copy of the manager's folder, the desktop launcher, and their failures.
+#include <sys/resource.h>
+
+#include <QDirIterator>
+#include <QEvent>
+#include <QSignalSpy>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "installer_fixture.h"
+
+namespace {
+
+using kv::DialogAnswer;
+using kv::ScriptedDialogs;
+using kv::test::pumpUntil;
+
+// The texts STfinish showed on the screen, in order, and how often it was painted.
+class PaintedTexts : public QObject {
+  public:
+    explicit PaintedTexts(kv::StaticText* text) : text_(text) { text->installEventFilter(this); }
+    QStringList texts;
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            if (texts.isEmpty() || texts.last() != text_->text())
+                texts << text_->text();
+        }
+        return false;
+    }
+
+  private:
+    kv::StaticText* text_;
+};
+
+QStringList filesUnder(const QString& folder) {
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << it.next().mid(folder.size() + 1);
+    names.sort();
+    return names;
+}
+
+TEST_F(InstallerTest, InstallsAfterTheDriverInstallerHasEnded) {
+    qputenv("FAKE_DRIVER_MODE", "dpinst");
+    ScriptedDialogs dialogs;
+    TForm1& form = start();
+    PaintedTexts painted(form.STfinish);
+    walkToSummary();
+    click(form.BtnGoFw);
+    EXPECT_EQ(form.currentPage(), form.Pfinish);
+    // The wait runs on the thread: while the driver installer runs, the window repaints and
+    // nothing is copied.
+    ASSERT_TRUE(pumpUntil([&] { return runs(driverChild()); }, std::chrono::seconds(20)));
+    const int paints = painted.paints;
+    form.STfinish->update();
+    ASSERT_TRUE(pumpUntil([&] { return painted.paints > paints; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(runs(driverChild()));
+    EXPECT_EQ(painted.texts, QStringList({"Driver Preinstallation"}));
+    EXPECT_EQ(driverRecord("argv0"), "kv4720-udev-rule");
+    EXPECT_EQ(driverRecord("argc"), "1");
+    EXPECT_EQ(driverRecord("cwd"), dist_);
+    EXPECT_FALSE(QFileInfo::exists(installed()));
+    EXPECT_FALSE(form.Bfinish->isEnabled());
+
+    release();
+    ASSERT_TRUE(pumpUntil([&] { return form.Bfinish->isEnabled(); }));
+    EXPECT_FALSE(runs(driverChild()));
+    EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
+    EXPECT_EQ(readFile(installed() + "/kv4720"), readFile(dist_ + "/Telk/kv4720"));
+    EXPECT_TRUE(QFileInfo(installed() + "/kv4720").isExecutable());
+    EXPECT_EQ(filesUnder(installed()),
+              QStringList({"Language", "Language/Lingue.txt", "help", "kv4720"}));
+    EXPECT_EQ(QString::fromUtf8(readFile(launcher())),
+              "[Desktop Entry]\n"
+              "Type=Application\n"
+              "Name=R4720 Manager\n"
+              "Comment=TelkLink\n"
+              "Exec=\"" +
+                  installed() +
+                  "/kv4720\"\n"
+                  "Path=" +
+                  installed() + "\n");
+    EXPECT_EQ(filesUnder(launchers()), QStringList({"R4720 Manager.desktop"}));
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    EXPECT_TRUE(programEndsAfter([&] { click(form.Bfinish); }));
+}
+
+// Driver packages that end at once, fail, are missing, or start a driver installer whose name
+// differs in letter case: none holds the installation up, and none shows a message.
+struct DriverRun {
+    const char* name;
+    const char* mode;
+    bool present;
+};
+
+class DriverPackageRuns : public InstallerTest, public testing::WithParamInterface<DriverRun> {};
+
+TEST_P(DriverPackageRuns, InstallationGoesOn) {
+    qputenv("FAKE_DRIVER_MODE", GetParam().mode);
+    if (!GetParam().present) {
+        ASSERT_TRUE(QFile::remove(dist_ + "/Driver/kv4720-udev-rule"));
+    }
+    ScriptedDialogs dialogs;
+    TForm1& form = start();
+    walkToSummary();
+    ASSERT_TRUE(installAndWait());
+    EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
+    EXPECT_TRUE(QFileInfo::exists(installed() + "/kv4720"));
+    EXPECT_TRUE(QFileInfo::exists(launcher()));
+    EXPECT_EQ(QFileInfo::exists(driverLog()), GetParam().present);
+    if (std::strcmp(GetParam().mode, "lower") == 0) {
+        EXPECT_TRUE(runs(driverChild())) << "a \"dpinst...\" process is not waited for";
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, DriverPackageRuns,
+                         testing::Values(DriverRun{"EndsAtOnce", "plain", true},
+                                         DriverRun{"Fails", "fail", true},
+                                         DriverRun{"Missing", "plain", false},
+                                         DriverRun{"LowerCaseInstaller", "lower", true}),
+                         [](const testing::TestParamInfo<DriverRun>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(InstallerTest, UncheckedDriversAreNotStarted) {
+    TForm1& form = start();
+    PaintedTexts painted(form.STfinish);
+    walkToSummary(false, true, true);
+    ASSERT_TRUE(installAndWait());
+    EXPECT_FALSE(QFileInfo::exists(driverLog()));
+    EXPECT_FALSE(painted.texts.contains("Driver Preinstallation"));
+    EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
+    EXPECT_TRUE(QFileInfo::exists(launcher()));
+}
+
+TEST_F(InstallerTest, UncheckedSoftwareCopiesNothingAndMakesNoLauncher) {
+    TForm1& form = start();
+    // The shortcut box is left checked: without the software it is not looked at.
+    walkToSummary(true, false, true);
+    ASSERT_TRUE(installAndWait());
+    EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
+    EXPECT_TRUE(filesUnder(root()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(launchers()));
+}
+
+TEST_F(InstallerTest, UncheckedShortcutCopiesOverTheOldFilesWithoutALauncher) {
+    ASSERT_TRUE(QDir().mkpath(installed() + "/Language"));
+    writeFile(installed() + "/kv4720", "old manager");
+    writeFile(installed() + "/Language/Lingue.txt", "old list");
+    writeFile(installed() + "/KV4720.ini", "Lingua = english\r\n");
+    TForm1& form = start();
+    walkToSummary(true, true, false);
+    ASSERT_TRUE(installAndWait());
+    EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
+    EXPECT_EQ(readFile(installed() + "/kv4720"), readFile(dist_ + "/Telk/kv4720"));
+    EXPECT_EQ(readFile(installed() + "/Language/Lingue.txt"), "italiano\r\nenglish\r\n");
+    EXPECT_EQ(readFile(installed() + "/KV4720.ini"), "Lingua = english\r\n");
+    EXPECT_FALSE(QFileInfo::exists(launchers()));
+}
+
+// A copy that fails shows what failed and its value, and ends the program before any launcher
+// is made.
+TEST_F(InstallerTest, CopyThatCannotStartEndsTheProgramWithoutALauncher) {
+    // The chosen root is a file: no folder can be made in it.
+    const QString file = folder_.filePath("not-a-folder");
+    writeFile(file, "a file");
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogAnswer::ok(file));
+    TForm1& form = start();
+    click(form.Binst);
+    accept();
+    click(form.BtnLicFw);
+    click(form.BtnUsbFw);
+    click(form.BPath);
+    click(form.BtnPathFw);
+    EXPECT_TRUE(programEndsAfter([&] { click(form.BtnGoFw); }));
+    EXPECT_FALSE(form.isVisible());
+    // The folder browser, then the two boxes.
+    ASSERT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_EQ(dialogs.shown()[1].caption, "Error copying files");
+    EXPECT_EQ(dialogs.shown()[1].text, "Cannot copy \"" + file + "/KV4720_1_0\": " +
+                                           QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+    EXPECT_EQ(dialogs.shown()[2].caption, "Error");
+    EXPECT_EQ(dialogs.shown()[2].text, QString::number(ENOTDIR));
+    EXPECT_EQ(dialogs.shown()[2].owner, &form);
+    EXPECT_EQ(form.STfinish->text(), "Copying application files");
+    EXPECT_FALSE(form.Bfinish->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(launchers()));
+}
+
+// The file size limit stands in for a disk that fills up part-way through the copy.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+  private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(InstallerTest, CopyThatFailsPartWayEndsTheProgramWithoutALauncher) {
+    writeFile(dist_ + "/Telk/help/kv4720_eng.chm", QByteArray(512 * 1024, 'h'));
+    ScriptedDialogs dialogs;
+    TForm1& form = start();
+    walkToSummary();
+    {
+        FileSizeLimit limit(256 * 1024);
+        EXPECT_TRUE(programEndsAfter([&] { click(form.BtnGoFw); }));
+    }
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].text, "Cannot copy \"" + dist_ + "/Telk/help/kv4720_eng.chm\": " +
+                                           QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(dialogs.shown()[1].text, QString::number(EFBIG));
+    EXPECT_FALSE(QFileInfo::exists(installed() + "/help/kv4720_eng.chm"));
+    for (const QString& name : filesUnder(installed()))
+        EXPECT_FALSE(name.endsWith(".part")) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(launchers()));
+}
+
+TEST_F(InstallerTest, UnreadableProcessListIsReportedAndTheInstallationGoesOn) {
+    ScriptedDialogs dialogs;
+    TForm1& form = start();
+    ThreadLancio->setProcessFolder(folder_.filePath("no-proc").toStdString());
+    walkToSummary();
+    ASSERT_TRUE(installAndWait());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].caption, "Error");
+    EXPECT_EQ(dialogs.shown()[0].owner, &form);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              "The list of running programs cannot be read: the installer does not wait for the "
+              "driver installation.");
+    EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
+    EXPECT_TRUE(QFileInfo::exists(launcher()));
+}
+
+TEST_F(InstallerTest, ClosingDuringTheDriverStepEndsAtOnceAndCopiesNothing) {
+    qputenv("FAKE_DRIVER_MODE", "hang");
+    TForm1& form = start();
+    walkToSummary();
+    click(form.BtnGoFw);
+    ASSERT_TRUE(pumpUntil([&] { return !driverRecord("pid").isEmpty(); }));
+    const pid_t driver = pid_t(driverRecord("pid").toInt());
+    form.close();
+    // What the program does at its end: the form goes, and with it the installation thread.
+    form_.reset();
+    EXPECT_TRUE(runs(driver)) << "the driver package goes on by itself";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFileInfo::exists(installed()));
+    EXPECT_FALSE(QFileInfo::exists(launchers()));
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// The wizard's pages: navigation, the agreement's forward button, the folder controls, the
+// folder choice, the summary, and the version values read from the manager's executable.
+#include <cerrno>
+#include <cstring>
+
+#include "elf_image.h"
+#include "installer_fixture.h"
+#include "platform/version_block_builder.h"
+
+namespace {
+
+using kv::DialogAnswer;
+using kv::DialogKind;
+using kv::ScriptedDialogs;
+
+QByteArray elfFile(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& sections) {
+    const kvtest::ElfImage elf = kvtest::makeElf(true, sections);
+    return QByteArray(reinterpret_cast<const char*>(elf.bytes.data()), qsizetype(elf.bytes.size()));
+}
+
+// A click on a control named by its object name; "Accept" and "DontAccept" are the agreement's
+// two choices.
+struct Navigation {
+    const char* name;
+    std::vector<const char*> clicks;
+    const char* page;
+    const char* licenceForward;  // caption of BtnLicFw afterwards
+};
+
+class WizardNavigation : public InstallerTest, public testing::WithParamInterface<Navigation> {};
+
+TEST_P(WizardNavigation, ShowsThePageAndForwardCaption) {
+    ScriptedDialogs dialogs;
+    TForm1& form = start();
+    for (const char* name : GetParam().clicks) {
+        if (std::strcmp(name, "Accept") == 0)
+            accept();
+        else if (std::strcmp(name, "DontAccept") == 0)
+            dontAccept();
+        else
+            click(form.findChild<QAbstractButton*>(QString::fromLatin1(name)));
+    }
+    ASSERT_NE(form.currentPage(), nullptr);
+    EXPECT_EQ(form.currentPage()->objectName(), GetParam().page);
+    EXPECT_EQ(form.BtnLicFw->text(), GetParam().licenceForward);
+    int visiblePages = 0;
+    for (const kv::VclPanel* page :
+         {form.Pinst, form.PlicAgr, form.Pusb, form.Ppath, form.Pgo, form.Pfinish})
+        visiblePages += page->isVisible() ? 1 : 0;
+    EXPECT_EQ(visiblePages, 1);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, WizardNavigation,
+    testing::Values(
+        Navigation{"Start", {}, "Pinst", "Exit"},
+        Navigation{"AgreementStartsRefused", {"Binst"}, "PlicAgr", "Exit"},
+        Navigation{"AcceptOffersContinue", {"Binst", "Accept"}, "PlicAgr", "Continue >>"},
+        Navigation{"RefuseAgain", {"Binst", "Accept", "DontAccept"}, "PlicAgr", "Exit"},
+        Navigation{"AcceptedGoesOn", {"Binst", "Accept", "BtnLicFw"}, "Pusb", "Continue >>"},
+        Navigation{"BackToWelcome", {"Binst", "BtnLicBk"}, "Pinst", "Exit"},
+        Navigation{"InstallResetsTheAgreement",
+                   {"Binst", "Accept", "BtnLicBk", "Binst"},
+                   "PlicAgr",
+                   "Exit"},
+        Navigation{"BackFromDriversKeepsTheAgreement",
+                   {"Binst", "Accept", "BtnLicFw", "BtnUsbBk"},
+                   "PlicAgr",
+                   "Continue >>"},
+        Navigation{"Folder", {"Binst", "Accept", "BtnLicFw", "BtnUsbFw"}, "Ppath", "Continue >>"},
+        Navigation{"BackFromFolder",
+                   {"Binst", "Accept", "BtnLicFw", "BtnUsbFw", "BtnPathBk"},
+                   "Pusb",
+                   "Continue >>"},
+        Navigation{"Summary",
+                   {"Binst", "Accept", "BtnLicFw", "BtnUsbFw", "BtnPathFw"},
+                   "Pgo",
+                   "Continue >>"},
+        Navigation{"BackFromSummary",
+                   {"Binst", "Accept", "BtnLicFw", "BtnUsbFw", "BtnPathFw", "BtnGoBk"},
+                   "Ppath",
+                   "Continue >>"}),
+    [](const testing::TestParamInfo<Navigation>& info) { return std::string(info.param.name); });
+
+TEST_F(InstallerTest, RefusingTheAgreementEndsTheProgram) {
+    TForm1& form = start();
+    click(form.Binst);
+    accept();
+    dontAccept();
+    EXPECT_TRUE(form.RadioGroup1->item(1)->isChecked());
+    EXPECT_TRUE(programEndsAfter([&] { click(form.BtnLicFw); }));
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(InstallerTest, InstallBoxEnablesTheFolderAndShortcutControls) {
+    TForm1& form = start();
+    click(form.Binst);
+    accept();
+    click(form.BtnLicFw);
+    click(form.BtnUsbFw);
+    auto enabled = [&] {
+        return std::vector<bool>{form.EditPath->isEnabled(), form.BPath->isEnabled(),
+                                 form.CheckPathIcon->isEnabled()};
+    };
+    EXPECT_EQ(enabled(), std::vector<bool>({true, true, true}));
+    click(form.CheckPathInst);
+    EXPECT_EQ(enabled(), std::vector<bool>({false, false, false}));
+    // Entering the page again follows the box as it is.
+    click(form.BtnPathBk);
+    click(form.BtnUsbFw);
+    EXPECT_EQ(enabled(), std::vector<bool>({false, false, false}));
+    click(form.CheckPathInst);
+    EXPECT_EQ(enabled(), std::vector<bool>({true, true, true}));
+}
+
+struct Summary {
+    const char* name;
+    bool usb, install, icon;
+    std::vector<const char*> choiceLines;  // between the empty line and the closing lines
+};
+
+class WizardSummary : public InstallerTest, public testing::WithParamInterface<Summary> {};
+
+TEST_P(WizardSummary, ListsTheChoices) {
+    start();
+    const Summary& s = GetParam();
+    walkToSummary(s.usb, s.install, s.icon);
+    QStringList expected{"Current selections are:", ""};
+    for (const char* line : s.choiceLines)
+        expected << QString::fromUtf8(line).replace("ROOT", root());
+    expected << ""
+             << "Press INSTALL to confirm installation with selections"
+             << "Press << Back to change selections";
+    EXPECT_EQ(summaryLines(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, WizardSummary,
+    testing::Values(Summary{"Everything",
+                            true,
+                            true,
+                            true,
+                            {"USB drivers pre-installation: YES", "Software installation: YES",
+                             "Installation folder: ROOT/KV4720_1_0", "Shortcut on desktop: YES"}},
+                    Summary{"NoShortcut",
+                            true,
+                            true,
+                            false,
+                            {"USB drivers pre-installation: YES", "Software installation: YES",
+                             "Installation folder: ROOT/KV4720_1_0", "Shortcut on desktop: NO"}},
+                    Summary{"NoDrivers",
+                            false,
+                            true,
+                            true,
+                            {"USB drivers pre-installation: NO", "Software installation: YES",
+                             "Installation folder: ROOT/KV4720_1_0", "Shortcut on desktop: YES"}},
+                    Summary{"DriversOnly",
+                            true,
+                            false,
+                            true,
+                            {"USB drivers pre-installation: YES", "Software installation: NO"}},
+                    Summary{"DriversOnlyShortcutUnchecked",
+                            true,
+                            false,
+                            false,
+                            {"USB drivers pre-installation: YES", "Software installation: NO"}},
+                    Summary{"Nothing",
+                            false,
+                            false,
+                            true,
+                            {"USB drivers pre-installation: NO", "Software installation: NO"}}),
+    [](const testing::TestParamInfo<Summary>& info) { return std::string(info.param.name); });
+
+TEST_F(InstallerTest, ChosenFolderIsKeptAndARootFolderIsJoinedUnchanged) {
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogAnswer::ok("/")).answer(DialogAnswer::cancel());
+    TForm1& form = start();
+    click(form.Binst);
+    accept();
+    click(form.BtnLicFw);
+    click(form.BtnUsbFw);
+    EXPECT_EQ(form.EditPath->text(), root());
+    click(form.BPath);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::Folder);
+    EXPECT_EQ(dialogs.shown()[0].caption, "Program installation folder");
+    EXPECT_EQ(dialogs.shown()[0].owner, &form);
+    EXPECT_EQ(form.EditPath->text(), "/");
+    // Back and forth keeps the choice; a cancelled browser leaves it.
+    click(form.BtnPathBk);
+    click(form.BtnUsbFw);
+    EXPECT_EQ(form.EditPath->text(), "/");
+    click(form.BPath);
+    EXPECT_EQ(form.EditPath->text(), "/");
+    click(form.BtnPathFw);
+    EXPECT_EQ(summaryLines().value(4), "Installation folder: //KV4720_1_0");
+    EXPECT_EQ(dialogs.unanswered(), 0);
+}
+
+TEST_F(InstallerTest, MissingProgramFilesFolderOffersTheRoot) {
+    qputenv("KV4720_INSTALL_ROOT", QFile::encodeName(folder_.filePath("no-such-folder")));
+    TForm1& form = start();
+    click(form.Binst);
+    accept();
+    click(form.BtnLicFw);
+    click(form.BtnUsbFw);
+    EXPECT_EQ(form.EditPath->text(), "/");
+}
+
+// A manager whose executable cannot give its version values: the box says why, the values stay
+// empty and the wizard goes on.
+struct UnreadableManager {
+    const char* name;
+    QByteArray contents;  // of Telk/kv4720; null: no such file
+    int error;
+};
+
+class UnreadableVersion : public InstallerTest,
+                          public testing::WithParamInterface<UnreadableManager> {};
+
+TEST_P(UnreadableVersion, ShowsTheSystemTextAndGoesOn) {
+    QFile::remove(dist_ + "/Telk/kv4720");
+    if (!GetParam().contents.isNull())
+        writeFile(dist_ + "/Telk/kv4720", GetParam().contents);
+    ScriptedDialogs dialogs;
+    start();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].caption, "Errore");
+    EXPECT_EQ(dialogs.shown()[0].text, QString::fromLocal8Bit(std::strerror(GetParam().error)));
+    EXPECT_TRUE(AppDescription.isEmpty());
+    walkToSummary();
+    EXPECT_EQ(summaryLines().value(4), "Installation folder: " + root() + "/KV4720_");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Managers, UnreadableVersion,
+    testing::Values(UnreadableManager{"Missing", QByteArray(), ENOENT},
+                    UnreadableManager{"NotAProgram", QByteArray("#!/bin/sh\n"), ENOEXEC},
+                    UnreadableManager{"NoVersionBlock", elfFile({{".text", {0xC3}}}), ENODATA}),
+    [](const testing::TestParamInfo<UnreadableManager>& info) {
+        return std::string(info.param.name);
+    });
+
+namespace vb = kv::version_block;
+constexpr vb::TranslationDef kFirst{0x0409, 0x04E4};
+constexpr vb::TranslationDef kLast{0x0410, 0x04E4};
+constexpr vb::TranslationDef kTables[] = {kFirst, kLast};
+constexpr vb::StringDef kStrings[] = {
+    {kFirst, "FileDescription", "Old Manager"},
+    {kFirst, "FileVersion", "9.9.9.9"},
+    {kLast, "FileDescription", "R4720 Manager"},
+    {kLast, "FileVersion", "2.15.3"},
+};
+constexpr vb::BlockDef kTwoTables{{2, 15, 3, 0}, {2, 15, 3, 0}, kTables, kStrings};
+constexpr auto kTwoTablesBlock = vb::buildBlock<vb::blockSize(kTwoTables)>(kTwoTables);
+
+TEST_F(InstallerTest, LastTranslationGivesTheVersionValues) {
+    writeFile(dist_ + "/Telk/kv4720",
+              elfFile({{vb::kSectionName, {kTwoTablesBlock.begin(), kTwoTablesBlock.end()}}}));
+    ScriptedDialogs dialogs;
+    start();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(AppDescription, "R4720 Manager");
+    walkToSummary();
+    EXPECT_EQ(summaryLines().value(4), "Installation folder: " + root() + "/KV4720_2_15");
+}
+
+TEST_F(InstallerTest, ManagerFolderLiesBesideTheInstallerWhateverItsName) {
+    ScriptedDialogs dialogs;
+    start(dist_ + "/setup-kv4720");
+    EXPECT_EQ(SourceDir, dist_ + "/Telk");
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(AppDescription, "R4720 Manager");
+}
+
+}  // namespace
