@@ -9,7 +9,7 @@ DEB_PACKAGES = cmake g++ make pkg-config qt6-base-dev libftdi1-dev libusb-1.0-0-
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build test run run-player sanitize clean
+.PHONY: deps configure build test run run-player sanitize clean dist
 
 deps:
 	@missing=""; for p in $(DEB_PACKAGES); do \
@@ -28,6 +28,10 @@ build: configure
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The distributable folder $(BUILD)/dist: install, Telk/ (the manager) and Driver/ (the udev rule).
+dist: configure
+	cmake --build $(BUILD) -j $(JOBS) --target dist
 
 # The manager against the device emulator: r4720-sim serves a pseudo-terminal at
 # $(BUILD)/r4720.tty and the manager reaches it through KV4720_DEVICE. The manager runs in

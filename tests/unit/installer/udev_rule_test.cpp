@@ -1,0 +1,158 @@
+// The driver package of the distributable folder: as root it installs the udev rule for FTDI
+// devices and has udev reload its rules; otherwise it says what to run and fails.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "sim_process.h"
+
+namespace {
+
+using kv::e2e::ChildProcess;
+using kv::e2e::SpawnOptions;
+using kv::e2e::TempFolder;
+
+const std::string kProgram = UDEV_RULE_PROGRAM;
+const std::string kRuleLine =
+    "SUBSYSTEM==\"usb\", ATTRS{idVendor}==\"0403\", MODE=\"0660\", GROUP=\"plugdev\"";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& text, mode_t mode = 0644) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    chmod(path.c_str(), mode);
+}
+
+class UdevRule : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(temp_.ok());
+        rules_ = temp_.file("rules.d");
+        bin_ = temp_.file("bin");
+        ASSERT_EQ(mkdir(rules_.c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(bin_.c_str(), 0755), 0);
+    }
+
+    // A udevadm that records its arguments and ends with `code`.
+    void fakeUdevadm(int code) {
+        writeFile(bin_ + "/udevadm",
+                  "#!/bin/sh\necho \"$*\" >> '" + temp_.file("udevadm.log") + "'\nexit " +
+                      std::to_string(code) + "\n",
+                  0755);
+    }
+
+    struct Run {
+        int code = -1;
+        std::string errors;
+    };
+    Run run() {
+        const std::string errors = temp_.file("stderr");
+        ChildProcess child;
+        SpawnOptions options;
+        options.args = {kProgram};
+        options.environment =
+            std::vector<std::string>{"KV4720_UDEV_RULES_DIR=" + rules_, "PATH=" + bin_, "LANG=C"};
+        options.stderrFile = errors;
+        Run result;
+        if (!child.start(options))
+            return result;
+        const std::optional<int> status = child.waitExit(std::chrono::seconds(30));
+        if (status && WIFEXITED(*status))
+            result.code = WEXITSTATUS(*status);
+        result.errors = readFile(errors);
+        return result;
+    }
+
+    std::string rule() const { return rules_ + "/60-kv4720.rules"; }
+    std::string udevadmCalls() const { return readFile(temp_.file("udevadm.log")); }
+
+    TempFolder temp_{"kv4720-udev"};
+    std::string rules_;
+    std::string bin_;
+};
+
+TEST_F(UdevRule, AsRootInstallsTheRuleAndReloadsUdev) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    fakeUdevadm(0);
+    const Run result = run();
+    EXPECT_EQ(result.code, 0) << result.errors;
+    const std::string text = readFile(rule());
+    EXPECT_NE(text.find("\n" + kRuleLine + "\n"), std::string::npos) << text;
+    struct stat info {};
+    ASSERT_EQ(stat(rule().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    EXPECT_EQ(udevadmCalls(), "control --reload-rules\ntrigger --subsystem-match=usb\n");
+}
+
+TEST_F(UdevRule, UdevThatDoesNotReloadSaysWhatToRunAndFails) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    // A udevadm that fails, then none at all.
+    fakeUdevadm(1);
+    Run result = run();
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.errors.find("udevadm control --reload-rules && udevadm trigger"),
+              std::string::npos)
+        << result.errors;
+    EXPECT_NE(readFile(rule()).find(kRuleLine), std::string::npos);
+    ASSERT_EQ(unlink((bin_ + "/udevadm").c_str()), 0);
+    result = run();
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.errors.find("udevadm control --reload-rules"), std::string::npos);
+}
+
+TEST_F(UdevRule, MissingRulesFolderFails) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    fakeUdevadm(0);
+    ASSERT_EQ(rmdir(rules_.c_str()), 0);
+    const Run result = run();
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.errors.find("cannot write " + rule() + ": No such file or directory"),
+              std::string::npos)
+        << result.errors;
+    EXPECT_EQ(udevadmCalls(), "");
+}
+
+TEST_F(UdevRule, WithoutRootSaysToRunItWithSudoAndFails) {
+    fakeUdevadm(0);
+    const std::string errors = temp_.file("stderr");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (!freopen(errors.c_str(), "w", stderr))
+            _exit(91);
+        // As the unprivileged user "nobody" when the test runs as root.
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(90);
+        setenv("KV4720_UDEV_RULES_DIR", rules_.c_str(), 1);
+        setenv("PATH", bin_.c_str(), 1);
+        execl(kProgram.c_str(), "kv4720-udev-rule", static_cast<char*>(nullptr));
+        _exit(92);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string text = readFile(errors);
+    EXPECT_NE(text.find("needs root"), std::string::npos) << text;
+    EXPECT_NE(text.find("sudo \"" + kProgram + "\""), std::string::npos) << text;
+    EXPECT_EQ(access(rule().c_str(), F_OK), -1);
+    EXPECT_EQ(udevadmCalls(), "");
+}
+
+}  // namespace
