@@ -323,12 +323,15 @@ TEST_F(SimTest, ControlFifo) {
     ASSERT_TRUE(line.isOpen());
     {
         std::ofstream fifo(control);
-        fifo << "fault refuse 2\nfault wrong-index\n" << std::flush;
+        fifo << "fault refuse 2\nfault wrong-index\nfault echo\n" << std::flush;
     }
     // The FIFO is read between requests: wait until the first fault is in place.
     EXPECT_TRUE(eventually([&] { return line.exchange(frame(5, 0)) == Bytes{0xC0, 0xFF, 0x00}; }));
     EXPECT_EQ(line.exchange(frame(5, 0)), (Bytes{0xC0, 0xFF, 0x00}));
     EXPECT_EQ(line.exchange(frame(2, 0, Bytes(64, 1))), (Bytes{0xC0, 0x02, 0x01}));
+    // The echo comes alone; the master's code follows once it has been read.
+    EXPECT_EQ(line.exchange(frame(5, 0)), (Bytes{0xC0, 0x05, 0x00}));
+    EXPECT_EQ(line.reply(), (Bytes{0xC0, 0xFD, 0x00}));
     EXPECT_EQ(line.exchange(frame(5, 0)), (Bytes{0xC0, 0xFD, 0x00}));
     {
         std::ofstream fifo(control);

@@ -70,6 +70,32 @@ TEST(InProcessDevice, AnswersThroughTheDriverCalls) {
     FT_Close(h);
 }
 
+// The reply behind an echo arrives once the echo has been read, and not within that read.
+TEST(InProcessDevice, ReplyBehindAnEchoShowsOnceTheEchoIsRead) {
+    Unit unit(UnitKind::Master);
+    InProcessDevice device(unit);
+    FT_HANDLE h = 0;
+    ASSERT_EQ(FT_Open(0, &h), FT_OK);
+    unit.injectFault(Fault::Echo);
+    send(h, {0xC0, 0x05, 0x00});
+    send(h, {0xC0, 0x05, 0x00});  // its reply queues behind the held one
+    EXPECT_EQ(queued(h), 3u);
+    Bytes buffer(600);
+    std::uint32_t got = 0;
+    ASSERT_EQ(FT_Read(h, buffer.data(), 600, &got), FT_OK);
+    buffer.resize(got);
+    EXPECT_EQ(buffer, (Bytes{0xC0, 0x05, 0x00}));
+    EXPECT_EQ(readAll(h), (Bytes{0xC0, 0xFD, 0x00, 0xC0, 0xFD, 0x00}));
+
+    // A purge drops a held reply with the rest.
+    unit.injectFault(Fault::Echo);
+    send(h, {0xC0, 0x05, 0x00});
+    EXPECT_EQ(FT_Purge(h, FT_PURGE_RX), FT_OK);
+    EXPECT_EQ(queued(h), 0u);
+    EXPECT_EQ(readAll(h), Bytes{});
+    FT_Close(h);
+}
+
 TEST(InProcessDevice, ReplyShowsAfterTheDelay) {
     Unit unit(UnitKind::Player);
     InProcessDevice device(unit);

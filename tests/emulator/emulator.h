@@ -18,8 +18,9 @@ namespace kv::emu {
 enum class UnitKind { Master, Player };
 
 // Faults for the next replies, consumed one per request in the order injected. Refuse and
-// Silence leave the request unserved; the others spoil the reply after the unit has served it
-// (a write is stored even though its acknowledgement arrives spoiled).
+// Silence leave the request unserved; Echo delays the reply behind an echo of the request; the
+// others spoil the reply after the unit has served it (a write is stored even though its
+// acknowledgement arrives spoiled).
 enum class Fault {
     Refuse,      // reply C0 FF <idx>
     Garbage,     // a few random bytes not starting with C0
@@ -27,7 +28,8 @@ enum class Fault {
     Oversized,   // the reply plus extra bytes (more than 2L+4 in all)
     WrongEcho,   // byte 1 not the command
     WrongIndex,  // byte 2 not the index
-    Silence      // no reply at all
+    Silence,     // no reply at all
+    Echo         // first the plain echo C0 <cmd> <idx>; the reply follows once it has been read
 };
 
 constexpr std::size_t kPageSize = 64;           // a master status page, the player block
@@ -53,6 +55,13 @@ class Unit {
     // bits 0 (set clock), 1 and 4 (play, when the message is on the card), 2 (stop) and 3 (take
     // legalFlag bit 0), then clears them in its own block.
     std::vector<std::uint8_t> handle(std::span<const std::uint8_t> request);
+    // The same as the unit sends it: `now` at once, `afterRead` once the client has taken `now`
+    // (only an echoed request has that second part; handle gives `now` alone).
+    struct Reply {
+        std::vector<std::uint8_t> now;
+        std::vector<std::uint8_t> afterRead;
+    };
+    Reply respond(std::span<const std::uint8_t> request);
     void injectFault(Fault fault, int count = 1);
     void clearFaults();
 

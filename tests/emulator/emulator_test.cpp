@@ -236,6 +236,8 @@ TEST(Unit, FaultsSpoilOneReplyEach) {
             case Fault::Silence:
                 EXPECT_TRUE(bad.empty());
                 break;
+            case Fault::Echo:  // delays the reply rather than spoiling it: a test of its own
+                break;
         }
         EXPECT_EQ(unit.handle(frame(1, 1)), good) << "a fault lasts one reply";
 
@@ -263,6 +265,26 @@ TEST(Unit, FaultsAreTakenInOrderOnePerRequest) {
     unit.injectFault(Fault::Silence, 5);
     unit.clearFaults();
     EXPECT_EQ(unit.handle(frame(5, 0)), (Bytes{0xC0, 0xFE, 0x00}));
+}
+
+// An echoed request gets its plain echo first and its real reply once the echo has been read.
+TEST(Unit, EchoComesFirstAndTheReplyFollows) {
+    for (const UnitKind kind : {UnitKind::Master, UnitKind::Player}) {
+        SCOPED_TRACE(kind == UnitKind::Master ? "master" : "player");
+        Unit unit(kind);
+        const Bytes good = unit.handle(frame(1, 0));
+        const std::uint8_t code = kind == UnitKind::Master ? 0xFD : 0xFE;
+        unit.injectFault(Fault::Echo, 2);
+        const Unit::Reply identify = unit.respond(frame(5, 0));
+        EXPECT_EQ(identify.now, (Bytes{0xC0, 0x05, 0x00}));
+        EXPECT_EQ(identify.afterRead, (Bytes{0xC0, code, 0x00}));
+        const Unit::Reply read = unit.respond(frame(1, 0));
+        EXPECT_EQ(read.now, (Bytes{0xC0, 0x01, 0x00}));
+        EXPECT_EQ(read.afterRead, good);
+        const Unit::Reply plain = unit.respond(frame(5, 0));
+        EXPECT_EQ(plain.now, (Bytes{0xC0, code, 0x00}));
+        EXPECT_TRUE(plain.afterRead.empty());
+    }
 }
 
 // A master that looks like a live installation, so that the manager has something to show.
@@ -494,11 +516,15 @@ TEST(SimControl, SteersTheUnit) {
     std::string error;
     EXPECT_EQ(applyControl(unit, "fault refuse 2", error), ControlAction::Done);
     EXPECT_EQ(applyControl(unit, "fault silence", error), ControlAction::Done);
+    EXPECT_EQ(applyControl(unit, "fault echo", error), ControlAction::Done);
     EXPECT_EQ(applyControl(unit, "set master 0x64 c0b501", error), ControlAction::Done);
     EXPECT_EQ(applyControl(unit, "set config 32767 ab", error), ControlAction::Done);
     EXPECT_EQ(unit.handle(frame(5, 0)), (Bytes{0xC0, 0xFF, 0x00}));
     EXPECT_EQ(unit.handle(frame(5, 0)), (Bytes{0xC0, 0xFF, 0x00}));
     EXPECT_EQ(unit.handle(frame(5, 0)), Bytes{});
+    const Unit::Reply echoed = unit.respond(frame(5, 0));
+    EXPECT_EQ(echoed.now, (Bytes{0xC0, 0x05, 0x00}));
+    EXPECT_EQ(echoed.afterRead, (Bytes{0xC0, 0xFD, 0x00}));
     EXPECT_EQ(slice(unit.masterStatus(), 0x64, 3), (Bytes{0xC0, 0xB5, 0x01}));
     EXPECT_EQ(unit.config()[32767], 0xAB);
 

@@ -23,6 +23,7 @@ namespace {
 struct Chunk {
     Clock::time_point ready;
     std::vector<std::uint8_t> bytes;
+    bool held = false;  // shows only once everything before it has been read
 };
 
 class Handle final : public DeviceBackend {
@@ -50,16 +51,18 @@ class Handle final : public DeviceBackend {
             *written = 0;
         if (!present())
             return FT_IO_ERROR;
-        std::vector<std::uint8_t> reply = shared_->unit->handle({data, length});
+        Unit::Reply reply = shared_->unit->respond({data, length});
         if (written)
             *written = length;
-        if (!reply.empty()) {
+        if (!reply.now.empty()) {
             // Replies keep their order even when the delay is shortened in between.
             Clock::time_point ready = Clock::now() + shared_->replyDelay;
             if (!queue_.empty())
                 ready = std::max(ready, queue_.back().ready);
-            queue_.push_back({ready, std::move(reply)});
+            queue_.push_back({ready, std::move(reply.now)});
         }
+        if (!reply.afterRead.empty())
+            queue_.push_back({Clock::now(), std::move(reply.afterRead), true});
         return FT_OK;
     }
 
@@ -82,14 +85,21 @@ class Handle final : public DeviceBackend {
             return FT_IO_ERROR;
         const Clock::time_point now = Clock::now();
         std::uint32_t count = 0;
-        while (count < length && !queue_.empty() && queue_.front().ready <= now) {
+        while (count < length && !queue_.empty() && !queue_.front().held &&
+               queue_.front().ready <= now) {
             auto& bytes = queue_.front().bytes;
             const std::size_t take = std::min<std::size_t>(length - count, bytes.size());
             std::copy_n(bytes.begin(), take, buffer + count);
             count += std::uint32_t(take);
             bytes.erase(bytes.begin(), bytes.begin() + std::ptrdiff_t(take));
-            if (bytes.empty())
+            if (bytes.empty()) {
                 queue_.pop_front();
+                // What was held behind these bytes arrives now: from the next call on.
+                if (!queue_.empty() && queue_.front().held) {
+                    queue_.front().held = false;
+                    break;
+                }
+            }
         }
         if (got)
             *got = count;
@@ -107,9 +117,12 @@ class Handle final : public DeviceBackend {
     std::size_t readyBytes() const {
         const Clock::time_point now = Clock::now();
         std::size_t n = 0;
-        for (const Chunk& c : queue_)
+        for (const Chunk& c : queue_) {
+            if (c.held)
+                break;
             if (c.ready <= now)
                 n += c.bytes.size();
+        }
         return n;
     }
 

@@ -14,7 +14,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/ioctl.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -30,6 +33,11 @@ using kv::emu::Unit;
 
 // Beyond this the client is not reading: the rest is dropped, as a chip's full buffer would.
 constexpr std::size_t kMaxOutput = 64 * 1024;
+// The part of a reply held behind an echo goes out once the client has read the echo. Bytes
+// written to the pty reach the client's queue a moment later, and a quick client may read them
+// before the queue is seen holding them: unseen that long, they count as read.
+constexpr auto kHeldUnseenLimit = std::chrono::milliseconds(20);
+constexpr int kHeldPollMs = 1;
 
 struct Options {
     std::string link;
@@ -114,11 +122,14 @@ class Pty {
             ::close(slave_);
         master_ = slave_ = -1;
         output_.clear();
+        held_.clear();
         splitter_ = {};
     }
     bool isOpen() const { return master_ >= 0; }
     int fd() const { return master_; }
     bool wantsWrite() const { return !output_.empty(); }
+    // How long the main loop may sleep: briefly while a held part waits for the client's read.
+    int pollTimeoutMs() const { return held_.empty() ? -1 : kHeldPollMs; }
 
     void serve(Unit& unit, bool verbose) {
         std::uint8_t buffer[4096];
@@ -127,15 +138,44 @@ class Pty {
             if (n <= 0)
                 break;  // EAGAIN, or EIO while no client holds the line
             for (const auto& request : splitter_.feed({buffer, std::size_t(n)})) {
-                const std::vector<std::uint8_t> reply = unit.handle(request);
+                Unit::Reply reply = unit.respond(request);
                 if (verbose) {
                     dump("<-", request);
-                    dump("->", reply);
+                    dump("->", reply.now);
                 }
-                if (output_.size() + reply.size() <= kMaxOutput)
-                    output_.insert(output_.end(), reply.begin(), reply.end());
+                if (!held_.empty()) {
+                    // Behind a held part every later reply waits too, in its order.
+                    held_.insert(held_.end(), reply.now.begin(), reply.now.end());
+                    held_.insert(held_.end(), reply.afterRead.begin(), reply.afterRead.end());
+                    continue;
+                }
+                queue(reply.now);
+                if (!reply.afterRead.empty()) {
+                    held_ = std::move(reply.afterRead);
+                    heldSince_ = std::chrono::steady_clock::now();
+                    heldSeen_ = false;
+                }
             }
         }
+        flush();
+    }
+    // Sends the held part once what went before it has left the client's queue.
+    void releaseHeld(bool verbose) {
+        if (held_.empty() || !output_.empty())
+            return;
+        int waiting = 0;
+        if (ioctl(slave_, FIONREAD, &waiting) != 0)
+            return;
+        if (waiting > 0) {
+            heldSeen_ = true;
+            return;
+        }
+        if (!heldSeen_ && std::chrono::steady_clock::now() - heldSince_ < kHeldUnseenLimit)
+            return;
+        if (verbose)
+            dump("->", held_);
+        queue(held_);
+        held_.clear();
         flush();
     }
     void flush() {
@@ -148,9 +188,17 @@ class Pty {
     }
 
   private:
+    void queue(const std::vector<std::uint8_t>& bytes) {
+        if (output_.size() + bytes.size() <= kMaxOutput)
+            output_.insert(output_.end(), bytes.begin(), bytes.end());
+    }
+
     int master_ = -1;
     int slave_ = -1;
     std::vector<std::uint8_t> output_;
+    std::vector<std::uint8_t> held_;
+    std::chrono::steady_clock::time_point heldSince_;
+    bool heldSeen_ = false;
     kv::emu::RequestSplitter splitter_;
 };
 
@@ -227,7 +275,7 @@ int main(int argc, char** argv) {
         const std::size_t ptyAt = fds.size();
         if (pty.isOpen())
             fds.push_back({pty.fd(), short(POLLIN | (pty.wantsWrite() ? POLLOUT : 0)), 0});
-        if (poll(fds.data(), fds.size(), -1) < 0) {
+        if (poll(fds.data(), fds.size(), pty.isOpen() ? pty.pollTimeoutMs() : -1) < 0) {
             if (errno == EINTR)
                 continue;
             fail("poll");
@@ -278,6 +326,8 @@ int main(int argc, char** argv) {
             if (fds[ptyAt].revents & POLLOUT)
                 pty.flush();
         }
+        if (running && pty.isOpen())
+            pty.releaseHeld(options.verbose);
     }
     pty.close(options.link);
     if (madeFifo)

@@ -11,7 +11,7 @@ namespace kv::emu {
 namespace {
 
 std::optional<Fault> faultNamed(const std::string& name) {
-    static constexpr std::array<std::pair<std::string_view, Fault>, 7> kNames{{
+    static constexpr std::array<std::pair<std::string_view, Fault>, 8> kNames{{
         {"refuse", Fault::Refuse},
         {"garbage", Fault::Garbage},
         {"cut-short", Fault::CutShort},
@@ -19,6 +19,7 @@ std::optional<Fault> faultNamed(const std::string& name) {
         {"wrong-echo", Fault::WrongEcho},
         {"wrong-index", Fault::WrongIndex},
         {"silence", Fault::Silence},
+        {"echo", Fault::Echo},
     }};
     for (const auto& [n, f] : kNames)
         if (n == name)

@@ -1,5 +1,5 @@
 // Lines that steer a running r4720-sim through its control FIFO (--control PATH):
-//   fault refuse|garbage|cut-short|oversized|wrong-echo|wrong-index|silence [COUNT]
+//   fault refuse|garbage|cut-short|oversized|wrong-echo|wrong-index|silence|echo [COUNT]
 //   clear-faults
 //   set master|player|config OFFSET HEXBYTES      (offset decimal or 0x.., bytes as "c0b501")
 //   unplug | plug

@@ -210,6 +210,10 @@ UnitKind Unit::kind() const {
 }
 
 std::vector<std::uint8_t> Unit::handle(std::span<const std::uint8_t> request) {
+    return respond(request).now;
+}
+
+Unit::Reply Unit::respond(std::span<const std::uint8_t> request) {
     std::lock_guard lock(mutex_);
     State& s = *state_;
     const Parsed p = parse(request);
@@ -225,15 +229,17 @@ std::vector<std::uint8_t> Unit::handle(std::span<const std::uint8_t> request) {
     // A refused or unheard request is not served; the other faults spoil a reply on its way
     // back, after the unit has done what was asked.
     if (fault == Fault::Refuse)
-        return header(wire::kRefused, p.index);
+        return {header(wire::kRefused, p.index), {}};
     if (fault == Fault::Silence)
         return {};
     std::vector<std::uint8_t> reply = s.serve(kind_, p);
+    if (fault == Fault::Echo)
+        return {header(p.command, p.index), std::move(reply)};
     if (!fault)
-        return reply;
+        return {std::move(reply), {}};
     switch (*fault) {
         case Fault::Garbage:
-            return s.garbage();
+            return {s.garbage(), {}};
         case Fault::CutShort:
             reply.resize(std::max<std::size_t>(1, reply.size() / 2));
             break;
@@ -254,7 +260,7 @@ std::vector<std::uint8_t> Unit::handle(std::span<const std::uint8_t> request) {
         default:
             break;
     }
-    return reply;
+    return {std::move(reply), {}};
 }
 
 void Unit::injectFault(Fault fault, int count) {

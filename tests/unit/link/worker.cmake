@@ -7,6 +7,7 @@ if(TARGET kvemulator)
       ${CMAKE_CURRENT_LIST_DIR}/worker/status_loop_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/worker/config_transfer_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/worker/player_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/worker/request_service_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/worker/lifecycle_test.cpp
     LIBS kvlink kvemulator Qt6::Core)
   target_include_directories(link_worker_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/worker)

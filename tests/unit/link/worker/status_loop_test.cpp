@@ -133,22 +133,25 @@ TEST_F(LinkTest, RefusalsAreCountedInARow) {
     EXPECT_EQ(ConnectionState, csConnected);
 }
 
+// Refused three times the identification fails like any step; a plain echo is read again and
+// the master's code behind it is taken.
 struct IdentifyCase {
-    int refusals;
+    const char* name;
+    Fault fault;
+    int count;
     std::size_t identifies;  // identify requests up to the master's answer
     int searchingIcons;      // the constructor's, plus one per recovery
 };
 
 void PrintTo(const IdentifyCase& c, std::ostream* os) {
-    *os << c.refusals << " refusals";
+    *os << c.name;
 }
 
 class LinkIdentifyTest : public LinkTest, public ::testing::WithParamInterface<IdentifyCase> {};
 
 TEST_P(LinkIdentifyTest, IdentifyRefusedThreeTimesFailsLikeAnyStep) {
     const IdentifyCase& p = GetParam();
-    start(UnitKind::Master, true,
-          [&](kv::emu::Unit& unit) { unit.injectFault(Fault::Refuse, p.refusals); });
+    start(UnitKind::Master, true, [&](kv::emu::Unit& unit) { unit.injectFault(p.fault, p.count); });
     ASSERT_TRUE(pumpUntil([&] { return host_.masterRefreshes >= 1; }));
     EXPECT_EQ(countSince(0, CMD_IDENTIFY), p.identifies);
     int searching = 0;
@@ -159,7 +162,12 @@ TEST_P(LinkIdentifyTest, IdentifyRefusedThreeTimesFailsLikeAnyStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, LinkIdentifyTest,
-                         ::testing::Values(IdentifyCase{2, 3, 1}, IdentifyCase{3, 4, 2}));
+                         ::testing::Values(IdentifyCase{"TwoRefusals", Fault::Refuse, 2, 3, 1},
+                                           IdentifyCase{"ThreeRefusals", Fault::Refuse, 3, 4, 2},
+                                           IdentifyCase{"PlainEcho", Fault::Echo, 1, 1, 1}),
+                         [](const ::testing::TestParamInfo<IdentifyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A fault on a status read or a page write: refused twice the same frame goes again; any other
 // failure, or a third refusal, leads through the recovery to a new identification.
