@@ -1,11 +1,16 @@
 // The master panel's handlers: the value box of the level bars, the toggle buttons, the music
-// source list, the rename dialogs and the master address dialog.
+// source list, the rename dialogs and the master address dialog, and the mouse input that
+// reaches them.
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "mainwindow/dbl_click_label.h"
 #include "mainwindow/drop_down_combo.h"
@@ -371,4 +376,119 @@ TEST_F(MasterPanelTest, AddressDialogComparesWithWhatTheRefreshShowsWhenItCloses
     EXPECT_EQ(dialogs.shown()[0].defaultText, "1");
     EXPECT_EQ(form.STAddr->text(), "4");
     EXPECT_EQ(EditFlags.editMasterAddress, 0);
+}
+
+// Real presses and double clicks on the panel's controls, and the edit each one leads to.
+TEST_F(MasterPanelTest, MouseInputOnThePanelMakesItsEdit) {
+    TForm1& form = start();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ConnectionState = csConnected;  // the address takes input only while a unit is connected
+    form.repaintStatusBar();
+    constexpr std::size_t slave0 = MasterOffset::slaveStates;
+    constexpr std::size_t flags = MasterOffset::masterFlags;
+    QSlider* bar = form.LevelBars[7];
+
+    struct Input {
+        QWidget* target;
+        Qt::MouseButton button;
+        bool doubleClick;
+        QPoint at;  // null: the middle
+    };
+    struct Dialog {
+        const char* prompt;  // the input box shown, nullptr for none
+        const char* offered;
+        const char* answer;
+    };
+    struct Edit {
+        const char* text;  // what the control shows afterwards, nullptr: unchecked
+        const char* tip;
+        std::size_t byte;  // a status byte after the next refresh
+        std::uint8_t value;
+        bool pageWrite;  // that refresh raises the page-0 write
+    };
+    struct Row {
+        std::string what;
+        Input input;
+        Dialog dialog;
+        Edit edit;
+    };
+    const Dialog none{nullptr, nullptr, nullptr};
+    const char* rename = "Max 20 Characters";
+    std::vector<Row> rows = {
+        {"right press on a free zone",
+         {form.ZoneCells[0], Qt::RightButton, false, {}},
+         none,
+         {nullptr, nullptr, slave0, 0x80 | 0x40 | 0x01, true}},
+        {"left press on a free zone",
+         {form.ZoneCells[1], Qt::LeftButton, false, {}},
+         none,
+         {nullptr, nullptr, slave0, 0x80, false}},
+        {"double click on a zone",
+         {form.ZoneCells[2], Qt::LeftButton, true, {}},
+         {rename, "Zone 3", "Hall"},
+         {"3", "Hall", slave0, 0x80, false}},
+        {"double click on a unit name",
+         {form.UnitNameLabels[4], Qt::LeftButton, true, {}},
+         {rename, "Unit", "Desk"},
+         {"Desk (5)", nullptr, slave0, 0x80, false}},
+        {"double click on the address",
+         {form.STAddr, Qt::LeftButton, true, {}},
+         {"Addr 0...5", "2", "4"},
+         {"4", nullptr, flags, 0x04, true}},
+        // Right of the thumb, on the groove above the ticks: one page step of 2.
+        {"press on a level bar's groove",
+         {bar, Qt::LeftButton, false, QPoint(bar->width() - 3, 4)},
+         none,
+         {nullptr, nullptr, MasterOffset::levels + 7, 2, true}},
+    };
+    const char* const musicNames[] = {"TAPE", "CD", "TUNER", "AUX", "Remote input"};
+    for (int i = 0; i < 5; ++i) {
+        const bool renames = i < 4;  // the fifth source has no rename dialog
+        rows.push_back({"double click on music source " + std::to_string(i + 1),
+                        {form.MusicSourceLabels[i], Qt::LeftButton, true, {}},
+                        renames ? Dialog{rename, musicNames[i], "Radio"} : none,
+                        {renames ? "Radio" : musicNames[i], nullptr, flags, 0x02, false}});
+    }
+
+    const auto textOf = [](const QWidget* w) {
+        if (const auto* t = qobject_cast<const kv::StaticText*>(w))
+            return t->text();
+        return qobject_cast<const QLabel*>(w)->text();
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // Slave 0 present with its zones free, master address 2, every level 0.
+        readStatus({{slave0, 0x80}, {flags, 0x02}});
+        form.refreshMasterPanel();
+        EditFlags = TEditFlags{};
+        reqMasterWrite = 0;
+        kv::ScriptedDialogs dialogs;
+        if (row.dialog.answer != nullptr)
+            dialogs.answer(DialogAnswer::ok(row.dialog.answer));
+        QWidget* target = row.input.target;
+        const QPoint point = row.input.at.isNull() ? target->rect().center() : row.input.at;
+        if (row.input.doubleClick)
+            QTest::mouseDClick(target, row.input.button, {}, point);
+        else
+            QTest::mouseClick(target, row.input.button, {}, point);
+
+        if (row.dialog.prompt == nullptr) {
+            EXPECT_TRUE(dialogs.shown().empty());
+        } else {
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_EQ(dialogs.shown()[0].caption, "Edit box");
+            EXPECT_EQ(dialogs.shown()[0].text, row.dialog.prompt);
+            EXPECT_EQ(dialogs.shown()[0].defaultText, row.dialog.offered);
+        }
+        if (row.edit.text != nullptr) {
+            EXPECT_EQ(textOf(target), row.edit.text);
+        }
+        if (row.edit.tip != nullptr) {
+            EXPECT_EQ(target->toolTip(), row.edit.tip);
+        }
+        form.refreshMasterPanel();
+        EXPECT_EQ(at(row.edit.byte), row.edit.value);
+        EXPECT_EQ(reqMasterWrite, row.edit.pageWrite ? 1 : 0);
+    }
 }
