@@ -6,9 +6,9 @@
 #include <QProgressBar>
 
 #include "mainwindow/form1.h"
-#include "mainwindow/help_button.h"
 #include "mainwindow/status_bar.h"
 #include "mainwindow/window_geometry.h"
+#include "platform/help_button.h"
 #include "platform/speed_button.h"
 #include "platform/static_text.h"
 #include "platform/vcl_colors.h"

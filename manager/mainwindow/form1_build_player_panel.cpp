@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "mainwindow/form1.h"
-#include "mainwindow/help_button.h"
+#include "platform/help_button.h"
 #include "platform/speed_button.h"
 #include "platform/static_text.h"
 #include "platform/vcl_colors.h"

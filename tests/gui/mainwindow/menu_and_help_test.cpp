@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "main_window_fixture.h"
-#include "mainwindow/help_button.h"
 #include "platform/dialog_seam.h"
+#include "platform/help_button.h"
 #include "platform/help_viewer.h"
 
 namespace {

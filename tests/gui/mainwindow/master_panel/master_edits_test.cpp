@@ -14,9 +14,9 @@
 
 #include "mainwindow/dbl_click_label.h"
 #include "mainwindow/drop_down_combo.h"
-#include "mainwindow/help_button.h"
 #include "master_panel_fixture.h"
 #include "platform/dialog_seam.h"
+#include "platform/help_button.h"
 #include "platform/vcl_panel.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "mainwindow/help_button.h"
+#include "platform/help_button.h"
 
 THelpButton::THelpButton(QWidget* parent, const char* name, int helpContext,
                          const char* helpKeyword)

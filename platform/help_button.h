@@ -1,4 +1,5 @@
-// A panel's help button: a 22 x 22 button with the help glyph that opens the help at its context.
+// A help button (the class library's help-kind bit button): 22 x 22 with the help glyph; its owner
+// opens the help at its context when it is clicked. The main window's panels and the editor use it.
 #pragma once
 
 #include <QString>
