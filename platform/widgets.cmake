@@ -6,4 +6,5 @@ target_sources(kvplatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/vcl_edges.h ${CMAKE_CURRENT_LIST_DIR}/vcl_edges.cpp
   ${CMAKE_CURRENT_LIST_DIR}/speed_button.h ${CMAKE_CURRENT_LIST_DIR}/speed_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/static_text.h ${CMAKE_CURRENT_LIST_DIR}/static_text.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/vcl_panel.h ${CMAKE_CURRENT_LIST_DIR}/vcl_panel.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/vcl_panel.h ${CMAKE_CURRENT_LIST_DIR}/vcl_panel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wrap_button.h ${CMAKE_CURRENT_LIST_DIR}/wrap_button.cpp)
