@@ -7,6 +7,7 @@
 
 #include "data/datamodule.h"
 #include "data/dati.h"
+#include "editor/config.h"
 #include "link/usb_state.h"
 #include "mainwindow/config_file.h"
 #include "mainwindow/form1.h"
@@ -37,8 +38,12 @@ void requestTransfer(TForm1& form, std::atomic<int>& request) {
 
 }  // namespace
 
-// The configuration editor is opened here once it exists.
-void TForm1::Edit2Click(QObject*) {}
+// Modal: its own event loop goes on serving the link's main-thread calls. Available whatever the
+// link's state.
+void TForm1::Edit2Click(QObject*) {
+    if (Form2 != nullptr)
+        Form2->exec();
+}
 
 void TForm1::Edit1Click(QObject*) {
     requestTransfer(*this, reqConfigUpload);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "data/datamodule.h"
+#include "editor/config.h"
 #include "link/thread_usb.h"
 #include "link/usb_state.h"
 #include "mainwindow/about_box.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
         form = new TForm1();
         form->show();
         DataModule1 = new TDataModule1();
-        // The configuration editor (TForm2) is created here, before the about box.
+        Form2 = new TForm2(form->helpGlyph);
         AboutBoxMain = new TAboutBoxMain();
         // The message folder compiler (TSDIAppForm) and the report window (TForm3) follow.
         Form3 = new TForm3();
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     Form3 = nullptr;
     delete AboutBoxMain;
     AboutBoxMain = nullptr;
+    delete Form2;
     delete DataModule1;
     DataModule1 = nullptr;
     delete form;

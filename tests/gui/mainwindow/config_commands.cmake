@@ -5,5 +5,6 @@ kv4720_gtest(gui_config_commands gui
           ${CMAKE_CURRENT_LIST_DIR}/config_commands/config_commands_fixture.h
           ${CMAKE_CURRENT_LIST_DIR}/config_commands/config_files_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/config_commands/transfer_and_default_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/config_commands/edit_command_test.cpp
   LIBS kvmainwindow kvemulator Qt6::Test)
 target_include_directories(gui_config_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR})
