@@ -1,12 +1,21 @@
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/config_origin_display.h"
@@ -39,6 +48,61 @@ Bytes pattern(std::size_t size) {
 
 Bytes legalTable() {
     return Bytes(LegalTable.begin(), LegalTable.end());
+}
+
+constexpr uid_t kNobody = 65534;  // user and group "nobody"
+
+using Clock = std::chrono::steady_clock;
+
+int msLeft(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// What `fd` gives until its writer closes it; nothing when `limit` passes first.
+std::optional<Bytes> readUntilClosed(int fd, std::chrono::milliseconds limit) {
+    const Clock::time_point deadline = Clock::now() + limit;
+    Bytes out;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, msLeft(deadline));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            return std::nullopt;
+        }
+        std::uint8_t buffer[512];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n == 0) {
+            return out;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        out.insert(out.end(), buffer, buffer + n);
+    }
+}
+
+// The child's wait status; nothing, and the child killed, when `limit` passes first.
+std::optional<int> waitForChild(pid_t child, std::chrono::milliseconds limit) {
+    const Clock::time_point deadline = Clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            return status;
+        }
+        if (Clock::now() >= deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 // Each test starts where the table is not yet read: stale values show whether a failed read
@@ -157,17 +221,43 @@ TEST_F(LegalFile, UnopenableNameGivesAnEmptyTable) {
                 std::filesystem::is_symlink(std::filesystem::symlink_status("LEGAL.BIN")));
 }
 
+// Root opens a read-only file for writing all the same, so the read runs in a child process that
+// drops to an unprivileged user first when the tests run as root. The child sends back what it
+// read of the table.
 TEST_F(LegalFile, ReadOnlyFileGivesAnEmptyTable) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root opens a read-only file for writing all the same";
-    }
     writeFile("LEGAL.BIN", pattern(256));
     ASSERT_EQ(chmod("LEGAL.BIN", 0444), 0);
-
-    TDataModule1 dm;
-
-    EXPECT_EQ(legalTable(), Bytes(kLegalTableBufferSize, 0));
-    EXPECT_EQ(LegalTableId, 0u);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chmod(cwd.dir().c_str(), 0755), 0);  // the child must reach the file
+    }
+    int channel[2];
+    ASSERT_EQ(pipe2(channel, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(channel[0]);
+        if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(2);
+        }
+        TDataModule1 dm;
+        const std::uint32_t id = LegalTableId;
+        const bool sent = write(channel[1], LegalTable.data(), LegalTable.size()) ==
+                              static_cast<ssize_t>(LegalTable.size()) &&
+                          write(channel[1], &id, sizeof id) == static_cast<ssize_t>(sizeof id);
+        _exit(sent ? 0 : 3);
+    }
+    close(channel[1]);
+    const std::optional<Bytes> got = readUntilClosed(channel[0], std::chrono::seconds(20));
+    close(channel[0]);
+    const std::optional<int> status = waitForChild(child, std::chrono::seconds(20));
+    ASSERT_TRUE(status.has_value()) << "the child did not end";
+    ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "child status " << *status;
+    ASSERT_TRUE(got.has_value());
+    ASSERT_EQ(got->size(), kLegalTableBufferSize + 4);
+    EXPECT_EQ(Bytes(got->begin(), got->begin() + kLegalTableBufferSize),
+              Bytes(kLegalTableBufferSize, 0));
+    EXPECT_EQ(Bytes(got->end() - 4, got->end()), Bytes(4, 0)) << "LegalTableId";
     EXPECT_EQ(readFile("LEGAL.BIN"), pattern(256));
 }
 
