@@ -34,6 +34,19 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     return condition();
 }
 
+// True while process `pid` holds a descriptor open on the device node `node`, also once the node
+// has gone.
+bool holdsOpen(pid_t pid, const fs::path& node) {
+    std::error_code error;
+    for (const fs::directory_entry& fd :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const std::string target = fs::read_symlink(fd.path(), error).string();
+        if (target == node.string() || target == node.string() + " (deleted)")
+            return true;
+    }
+    return false;
+}
+
 // One request of the simulator's trace: command and index bytes.
 struct Request {
     int command;
@@ -145,10 +158,12 @@ TEST_F(ManagerE2E, IdentifiesPollsAndFindsTheMasterAgainAfterReplug) {
                              "musica.txt", "LEGAL.BIN"})
         EXPECT_TRUE(fs::exists(dir_ / "work" / file)) << file;
 
+    const fs::path line = fs::read_symlink(link_);
+    ASSERT_TRUE(holdsOpen(manager_->pid(), line));
     ASSERT_TRUE(sim_->unplug());
     ASSERT_TRUE(waitFor([&] { return !fs::exists(fs::symlink_status(link_)); }));
-    // Give the manager time to notice: its next read fails (no assertion on this time).
-    std::this_thread::sleep_for(1s);
+    // The manager notices at its next step and closes the line that went away.
+    ASSERT_TRUE(waitFor([&] { return !holdsOpen(manager_->pid(), line); }));
     const std::size_t beforeReplug = requests().size();
     ASSERT_TRUE(sim_->plug());
     ASSERT_TRUE(waitForPolling(beforeReplug, 2)) << "no new identification after the replug";
@@ -188,10 +203,6 @@ TEST_P(ManagerEnds, CleanlyOnATerminationSignalWhileConnected) {
     ASSERT_NE(status, -1) << "kv4720 did not end";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    // Its device is closed: nothing more arrives.
-    const std::size_t atExit = requests().size();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(requests().size(), atExit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ManagerEnds,

@@ -268,6 +268,8 @@ TEST_F(SimTest, UnplugAndPlugIn) {
     ASSERT_EQ(sim.nextLine(), "unplugged " + link);
     EXPECT_FALSE(linkExists());
     std::uint8_t byte = 0;
+    pollfd hangUp{before.fd(), POLLIN, 0};
+    ASSERT_EQ(poll(&hangUp, 1, msLeft(Clock::now() + kDeadline)), 1) << "no hang-up seen";
     const ssize_t n = ::read(before.fd(), &byte, 1);
     EXPECT_TRUE(n == 0 || (n < 0 && errno == EIO)) << "read gave " << n << " errno " << errno;
     int queued = 0;

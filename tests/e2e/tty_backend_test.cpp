@@ -76,7 +76,9 @@ class TtyBackendTest : public testing::Test {
             << "queued " << queued() << " of " << expected;
         // The reply is complete once the queue stops growing.
         std::uint32_t count = queued();
-        for (std::uint32_t last = 0; last != count;) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        for (std::uint32_t last = 0;
+             last != count && std::chrono::steady_clock::now() < deadline;) {
             last = count;
             std::this_thread::sleep_for(20ms);
             count = queued();

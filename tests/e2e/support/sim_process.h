@@ -53,6 +53,7 @@ class ChildProcess {
 
     bool start(const SpawnOptions& options);
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     bool signal(int sig) const;
 
     // The next line printed on standard output, or "" when none comes within `limit` (or the

@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, MissingHelpFileIsNamedInAMessageBox) {
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, kv::DialogKind::MessageBox);
     EXPECT_EQ(dialogs.shown()[0].text,
-              kv::helpMissingText(folder_.filePath("help/kv4720_ita.chm")));
+              "The help file " + folder_.filePath("help/kv4720_ita.chm") + " was not found.");
 }
 
 TEST_F(MainWindowTest, HelpLanguageMenuSwitchesChecksFileAndSettings) {

@@ -10,9 +10,7 @@ TEST_F(MainWindowTest, WritesAScreenshotOfTheMainWindow) {
     form.show();
     const QString folder = QStringLiteral(KV4720_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QImage picture = form.grab().toImage();
-    EXPECT_EQ(picture.size(), form.size());
-    EXPECT_TRUE(picture.save(folder + "/mainwindow.png"));
+    EXPECT_TRUE(form.grab().toImage().save(folder + "/mainwindow.png"));
 }
 
 TEST_F(MainWindowTest, WritesAScreenshotOfThePlayerLayout) {

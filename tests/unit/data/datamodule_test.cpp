@@ -162,7 +162,7 @@ TEST(BcdToSeconds, DocumentedDatesAndInvalidSeconds) {
         {"second 0xFA", bcd(0xFA, 0x00, 0x00, 0x01, 0x01, 0x01, 0x00), 0},
         // A month past December counts the whole year and reads nothing beyond the month table.
         {"month 19 of 2001", bcd(0x00, 0x00, 0x00, 0x00, 0x01, 0x19, 0x01),
-         TDataModule1::bcdToSeconds(bcd(0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x02))},
+         63244800},  // 1 Jan 2002
     };
     for (const auto& row : rows) {
         EXPECT_EQ(TDataModule1::bcdToSeconds(row.t), row.want) << row.name;

@@ -22,13 +22,16 @@ TEST_P(ShutdownTest, ShutdownEndsTheWorkerAndClosesTheDevice) {
     const FT_HANDLE handle = UsbHandle;
     ASSERT_NE(handle, 0u);
     switch (GetParam()) {
-        case WaitsIn::MainThreadCall:
+        case WaitsIn::MainThreadCall: {
             // Nothing pumps the main thread: the worker stays in its first main-thread call,
             // made once the identify reply has come.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (ConnectionState != csConnected) {
+                ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "never identified";
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             break;
+        }
         case WaitsIn::Sleep:
             ASSERT_TRUE(pumpUntil([&] { return host_.masterRefreshes >= 2; }));
             break;
