@@ -8,6 +8,7 @@
 
 #include "installer/inst.h"
 #include "installer/install_places.h"
+#include "installer/main_thread_waker.h"
 #include "installer/process_scan.h"
 #include "platform/message_box.h"
 
@@ -22,21 +23,52 @@ constexpr int kExitPollMs = 20;
 
 }  // namespace
 
-TThreadLancio::TThreadLancio(bool CreateSuspended) {
-    // The thread object lives on the main thread, so the end handler runs there.
-    connect(this, &QThread::finished, this, [this] { FinishInstallation(this); });
+TThreadLancio::TThreadLancio(bool CreateSuspended)
+    : waker_(new MainThreadWaker([this] { serveThread(); }, this)) {
     if (!CreateSuspended)
         Resume();
 }
 
 TThreadLancio::~TThreadLancio() {
     Abandon();
-    wait();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void TThreadLancio::Resume() {
-    if (!isRunning() && !isFinished())
-        start();
+    if (!thread_.joinable())
+        thread_ = std::thread([this] { run(); });
+}
+
+void TThreadLancio::run() {
+    Execute();
+    {
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+    }
+    waker_->poke();
+}
+
+void TThreadLancio::serveThread() {
+    std::unique_lock lock(mutex_);
+    if (failureBoxAsked_) {
+        failureBoxAsked_ = false;
+        if (!abandoned_) {
+            lock.unlock();
+            kv::messageBox(Form1,
+                           QStringLiteral("The list of running programs cannot be read: the "
+                                          "installer does not wait for the driver installation."),
+                           QStringLiteral("Error"));
+            lock.lock();
+        }
+        failureBoxShown_ = true;
+        wake_.notify_all();
+    }
+    if (ended_) {
+        ended_ = false;
+        lock.unlock();
+        FinishInstallation(this);
+    }
 }
 
 void TThreadLancio::Terminate() {
@@ -102,31 +134,11 @@ bool TThreadLancio::IsDPInstRunning() {
 }
 
 void TThreadLancio::showProcessListFailure() {
-    {
-        std::lock_guard lock(mutex_);
-        failureShown_ = false;
-    }
-    // Posted to this object, which lives on the main thread: when the program ends first, the
-    // call is dropped with the object.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            {
-                std::lock_guard lock(mutex_);
-                if (abandoned_)
-                    return;
-            }
-            kv::messageBox(Form1,
-                           QStringLiteral("The list of running programs cannot be read: the "
-                                          "installer does not wait for the driver installation."),
-                           QStringLiteral("Error"));
-            {
-                std::lock_guard lock(mutex_);
-                failureShown_ = true;
-            }
-            wake_.notify_all();
-        },
-        Qt::QueuedConnection);
     std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return failureShown_ || abandoned_; });
+    failureBoxAsked_ = true;
+    failureBoxShown_ = false;
+    lock.unlock();
+    waker_->poke();
+    lock.lock();
+    wake_.wait(lock, [this] { return failureBoxShown_ || abandoned_; });
 }

@@ -4,16 +4,19 @@
 #pragma once
 
 #include <sys/types.h>
+
+#include <QObject>
 #include <QString>
-#include <QThread>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 
+class MainThreadWaker;
 class TForm1;
 
-class TThreadLancio : public QThread {
+class TThreadLancio : public QObject {
     Q_OBJECT
 
   public:
@@ -21,6 +24,8 @@ class TThreadLancio : public QThread {
     explicit TThreadLancio(bool CreateSuspended);
     // Abandons the installation and joins the thread.
     ~TThreadLancio() override;
+    TThreadLancio(const TThreadLancio&) = delete;
+    TThreadLancio& operator=(const TThreadLancio&) = delete;
 
     // Starts the thread; it runs once.
     void Resume();
@@ -32,16 +37,17 @@ class TThreadLancio : public QThread {
     void Abandon();
 
     // The rest of the installation, on the main thread, once Execute has returned.
-    void FinishInstallation(QThread* Sender);
+    void FinishInstallation(TThreadLancio* Sender);
 
     // Where the process list is read from; /proc unless a test points elsewhere.
     void setProcessFolder(std::string folder) { processFolder_ = std::move(folder); }
 
-  protected:
-    void run() override { Execute(); }
-
   private:
+    // The thread: Execute, then its end handed over to the main thread.
+    void run();
     void Execute();
+    // Main thread: what the thread asked for, the box of the process list or the end.
+    void serveThread();
     // Whether a driver installer process ("DPInst...") runs. When the process list cannot be
     // read, a box says so and the answer is false.
     bool IsDPInstRunning();
@@ -56,11 +62,17 @@ class TThreadLancio : public QThread {
     void showProcessListFailure();
 
     std::atomic<bool> terminated_{false};
+    std::string processFolder_ = "/proc";
+    std::thread thread_;
+    MainThreadWaker* waker_ = nullptr;
+
+    // Guards the hand-over between the thread and the main thread.
     std::mutex mutex_;
     std::condition_variable wake_;
-    bool abandoned_ = false;  // guarded by mutex_, as is the next
-    bool failureShown_ = false;
-    std::string processFolder_ = "/proc";
+    bool abandoned_ = false;
+    bool failureBoxAsked_ = false;
+    bool failureBoxShown_ = false;
+    bool ended_ = false;
 };
 
 extern TThreadLancio* ThreadLancio;

@@ -17,7 +17,7 @@
 #include "platform/message_box.h"
 #include "platform/static_text.h"
 
-void TThreadLancio::FinishInstallation(QThread*) {
+void TThreadLancio::FinishInstallation(TThreadLancio*) {
     {
         std::lock_guard lock(mutex_);
         if (abandoned_)
