@@ -8,12 +8,15 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "data/config_origin_display.h"
 #include "data/name_lists.h"
 #include "data/settings.h"
+#include "data/status_images.h"
 #include "link/link_host.h"
 #include "mainwindow/edit_flags.h"
+#include "reportwindow/report_style.h"
 
 class QAction;
 class QComboBox;
@@ -28,6 +31,7 @@ class TStatusBar;
 class THelpButton;
 class TDblClickLabel;
 class TDropDownCombo;
+struct MasterPanelReading;
 
 namespace kv {
 class SpeedButton;
@@ -318,6 +322,24 @@ class TForm1 : public QMainWindow,
 
     // ---- Config menu (config_commands.cpp) ----
     // ---- end Config menu ----
+
+    // ---- Report menu (report_menu.cpp) ----
+  public:
+    // The pre-check of every report (kind 0 status, else a configuration report): 0 when the
+    // report may be written, non-zero after the box that says why not.
+    int checkReport(int ReportKind);
+    // Appends one line with its style to the report window (Form3); nothing else of this
+    // window is used.
+    void writeReportLine(const QString& line, ReportStyle style);
+
+  private:
+    std::array<QString, kUnitNameCount> unitCaptions() const;
+    MasterPanelReading readMasterPanel() const;
+    // Pre-check, one copy of the master status for `body`, then showReport.
+    void runReport(int kind, const std::function<ReportLines(const TMasterStatus&)>& body);
+    // The steps after the pre-check: caption, clear, width, the framed lines, show.
+    void showReport(int kind, int masterAddress, ReportLines body);
+    // ---- end Report menu ----
 
     QString helpFile_;
     int helpContext_ = 0;

@@ -104,10 +104,6 @@ void TForm1::createMenu() {
 // The windows and commands behind these items are built separately; until they are, the items
 // do nothing.
 void TForm1::Open2Click(QObject*) {}
-void TForm1::Status1Click(QObject*) {}
-void TForm1::Connectedunits1Click(QObject*) {}
-void TForm1::ConnectedIOcard1Click(QObject*) {}
-void TForm1::imers1Click(QObject*) {}
 
 void TForm1::Help2Click(QObject*) {
     showHelp(kMenuHelpContext);

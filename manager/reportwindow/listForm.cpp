@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -11,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "platform/fonts.h"
 #include "platform/message_box.h"
@@ -87,6 +89,7 @@ TForm3::TForm3(QWidget* Owner) : QWidget(Owner, Qt::Window) {
 // ---- writing a report ----
 
 void TForm3::clearReport() {
+    pendingOuterWidth_ = 0;
     // Writing a report is no step the user could undo; undo comes back when it is shown.
     RichEdit1->document()->setUndoRedoEnabled(false);
     RichEdit1->clear();
@@ -159,15 +162,27 @@ int TForm3::lineCount() const {
 }
 
 void TForm3::setOuterWidth(int width) {
+    resizeOuterWidth(width);
+    // A window never shown has no frame yet: showReport sets the width again once it has one.
+    pendingOuterWidth_ = width;
+}
+
+void TForm3::resizeOuterWidth(int width) {
     const int frame = frameGeometry().width() - geometry().width();
     resize(width - frame, height());
 }
 
 void TForm3::showReport() {
     RichEdit1->document()->setUndoRedoEnabled(true);
+    // A new report is read from its top.
+    RichEdit1->moveCursor(QTextCursor::Start);
+    RichEdit1->verticalScrollBar()->setValue(0);
+    RichEdit1->horizontalScrollBar()->setValue(0);
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
+    if (pendingOuterWidth_ > 0)
+        resizeOuterWidth(std::exchange(pendingOuterWidth_, 0));
     raise();
     activateWindow();
 }

@@ -85,6 +85,7 @@ class TForm3 : public QWidget {
 
   private:
     const QTextCharFormat& charFormat();
+    void resizeOuterWidth(int width);
 
     Qt::Alignment alignment_ = Qt::AlignLeft;
     bool underline_ = false;
@@ -92,7 +93,8 @@ class TForm3 : public QWidget {
     QString fontName_ = QStringLiteral("Tahoma");
     QTextCharFormat format_;
     bool formatValid_ = false;
-    bool holdsLines_ = false;  // a line was added since the last clear
+    bool holdsLines_ = false;    // a line was added since the last clear
+    int pendingOuterWidth_ = 0;  // the outer width asked for before the window was shown
 };
 
 // The name the save dialog proposes after a change of file type: the file part of `name` with

@@ -1,0 +1,226 @@
+// The Report menu on the whole window: the pre-check's refusals, the reports as they land in the
+// report window (caption, width, lines and their looks), and a picture of a desk-unit report.
+#include <QAction>
+#include <QDir>
+#include <QFontInfo>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+
+#include "mainwindow/report_bodies.h"
+#include "report_menu_fixture.h"
+
+namespace {
+
+using kv::DialogAnswer;
+using kv::ScriptedDialogs;
+
+// The report window as an earlier report left it, hidden again.
+void leaveEarlierReport(TForm3& window) {
+    window.setWindowTitle(QStringLiteral("earlier"));
+    window.clearReport();
+    window.addLine(QStringLiteral("earlier line"));
+    window.hide();
+}
+
+}  // namespace
+
+TEST_F(ReportMenuTest, PreCheckRefusesWithTheReasonAndLeavesTheReportWindowAlone) {
+    const struct {
+        const char* name;
+        QAction* TForm1::*item;
+        int connection;
+        int origin;
+        int modified;
+        std::uint8_t configFlags;  // the master flags the configuration was uploaded with
+        std::uint8_t masterFlags;  // the master flags the connected master reports
+        const char* refusal;       // nullptr: the report is written
+        const char* caption;
+    } cases[] = {
+        {"status, no device", &TForm1::Status1, csNotConnected, coMaster, 0, 0, 0,
+         "No master connected", "Status Report"},
+        {"status, searching", &TForm1::Status1, csSearching, coMaster, 0, 0, 0,
+         "No master connected", "Status Report"},
+        {"desk units, searching", &TForm1::Connectedunits1, csSearching, coMaster, 0, 0, 0,
+         "No master connected", "Configuration Report"},
+        {"I/O cards, no device, from a file", &TForm1::ConnectedIOcard1, csNotConnected, coFile, 0,
+         0, 0, "No master connected", "Configuration Report"},
+        {"I/O cards, from a file", &TForm1::ConnectedIOcard1, csConnected, coFile, 0, 0, 0,
+         "Configuration not Uploaded", "Configuration Report"},
+        {"timers, default", &TForm1::imers1, csConnected, coDefault, 0, 0, 0,
+         "Configuration not Uploaded", "Configuration Report"},
+        {"desk units, modified", &TForm1::Connectedunits1, csConnected, coMaster, 1, 1, 2,
+         "Configuration modified", "Configuration Report"},
+        {"I/O cards, master 2 then 3", &TForm1::ConnectedIOcard1, csConnected, coMaster, 0, 0x02,
+         0x03, "Configuration is not uploaded from the connected master", "Configuration Report"},
+        {"timers, master 2 then 3, chime on", &TForm1::imers1, csConnected, coMaster, 0, 0x82, 0x83,
+         "Configuration is not uploaded from the connected master", "Configuration Report"},
+        {"timers, chime switched off since the upload", &TForm1::imers1, csConnected, coMaster, 0,
+         0x82, 0x02, nullptr, "Configuration report"},
+        {"desk units, chime switched on since the upload", &TForm1::Connectedunits1, csConnected,
+         coMaster, 0, 0x05, 0x85, nullptr, "Configuration report"},
+        {"status of a master with the chime on, whatever the configuration", &TForm1::Status1,
+         csConnected, coFile, 1, 0, 0x83, nullptr, "Status report"},
+    };
+    TForm1& form = startWithData();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MasterStatus.bytes[MasterOffset::masterFlags] = c.masterFlags;
+        form.refreshMasterPanel();
+        ConnectionState = c.connection;
+        ConfigOrigin = c.origin;
+        ConfigModified = c.modified;
+        ConfigMasterAddress = c.configFlags;
+        leaveEarlierReport(*report_);
+
+        ScriptedDialogs dialogs;
+        dialogs.answer(DialogAnswer::ok());
+        (form.*c.item)->trigger();
+
+        if (c.refusal != nullptr) {
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            const kv::DialogRecord& box = dialogs.shown()[0];
+            EXPECT_EQ(box.kind, kv::DialogKind::MessageBox);
+            EXPECT_EQ(box.text, c.refusal);
+            EXPECT_EQ(box.caption, c.caption);
+            EXPECT_EQ(box.icon, kv::MsgIcon::Warning);
+            EXPECT_EQ(box.buttons, kv::MsgButtons::Ok);
+            EXPECT_EQ(box.owner, &form);
+            EXPECT_EQ(report_->windowTitle(), "earlier");
+            EXPECT_EQ(reportText(), QStringList{"earlier line"});
+            EXPECT_FALSE(report_->isVisible());
+        } else {
+            EXPECT_TRUE(dialogs.shown().empty());
+            EXPECT_EQ(report_->windowTitle(), c.caption);
+            EXPECT_TRUE(report_->isVisible());
+            // The title ends with the master's address, without the chime bit.
+            const int address = c.masterFlags & 7;
+            EXPECT_TRUE(reportText().value(0).endsWith(
+                QStringLiteral("of the master with address %1").arg(address)))
+                << reportText().value(0).toStdString();
+        }
+    }
+}
+
+TEST_F(ReportMenuTest, StatusReportShowsWhatThePanelShows) {
+    MasterStatus.bytes[MasterOffset::levels + 1] = 2;  // music level 2: the bar at 18
+    MasterStatus.bytes[MasterOffset::musicFlags] = 1 | MusicFlags::onRemote;
+    MasterStatus.bytes[MasterOffset::unitStates + 3] = UnitState::present | 6;
+    MasterStatus.bytes[MasterOffset::firmwareMajor] = 3;
+    MasterStatus.bytes[MasterOffset::firmwareMinor] = 12;
+    TForm1& form = startConnected(0x84);
+    // The user drags the music level to position 5 before the next status read sends it.
+    form.LevelBars[1]->setValue(5);
+    form.Status1->trigger();
+
+    const QStringList text = reportText();
+    ASSERT_GE(text.size(), 3 + 36);
+    EXPECT_EQ(text[0], "Status report of the master with address 4");
+    EXPECT_TRUE(QRegularExpression(R"(^Creation date-hour: \d\d/\d\d/\d\d\d\d - \d\d:\d\d\.\d\d$)")
+                    .match(text[1])
+                    .hasMatch())
+        << text[1].toStdString();
+    EXPECT_EQ(text[2], "");
+    EXPECT_EQ(text[3 + 2], "Music level setting = 15");
+    EXPECT_EQ(text[3 + 25], "Music source selected = CD");
+    EXPECT_EQ(text[3 + 26], "Music on Remote setting = ON");
+    EXPECT_EQ(text[3 + 30], "Master address = 4");
+    EXPECT_EQ(text[3 + 31], "Chime enable = ON");
+    EXPECT_EQ(text[3 + 32], "Master firmware release = 3.12");
+    EXPECT_EQ(text[3 + 36], "Desk microphone Unit (4)");
+    EXPECT_EQ(text[3 + 38], "Priority = 6");
+    EXPECT_EQ(text.last(), "");
+    EXPECT_EQ(text[text.size() - 2], "Slave units connected to the master:");
+}
+
+TEST_F(ReportMenuTest, ASecondReportReplacesTheFirstAndTheWidthOfAConfigurationReportStays) {
+    MasterStatus.bytes[MasterOffset::unitStates + 0] = UnitState::present;
+    TForm1& form = startConnected();
+    uploadedFrom(0);
+    const QSize designed = report_->size();
+
+    form.Connectedunits1->trigger();
+    EXPECT_EQ(report_->windowTitle(), "Configuration report");
+    EXPECT_EQ(report_->frameGeometry().width(), 800);
+    EXPECT_EQ(report_->height(), designed.height());
+    EXPECT_EQ(report_->lineCount(), 3 + 46 + 13 * 39);
+
+    form.Status1->trigger();
+    EXPECT_EQ(report_->windowTitle(), "Status report");
+    EXPECT_EQ(report_->frameGeometry().width(), 800);
+    const QStringList text = reportText();
+    EXPECT_EQ(text.size(), 3 + 36 + 5 + 2);  // one desk unit, no slave
+    for (const QString& line : text)
+        EXPECT_FALSE(line.contains("Key") || line.contains("configuration report"))
+            << line.toStdString();
+}
+
+TEST_F(ReportMenuTest, LinesInTheWindowCarryTheLookOfTheirStyle) {
+    MasterStatus.bytes[MasterOffset::unitStates + 2] = UnitState::present;
+    TForm1& form = startConnected();
+    uploadedFrom(0);
+    form.Connectedunits1->trigger();
+
+    const struct {
+        int line;
+        Qt::Alignment alignment;
+        bool underline;
+        int points;
+        bool fixed;
+    } looks[] = {
+        {0, Qt::AlignHCenter, true, 12, false},  // title
+        {1, Qt::AlignHCenter, true, 8, false},   // creation line
+        {3, Qt::AlignHCenter, true, 8, false},   // unit heading
+        {5, Qt::AlignLeft, false, 8, false},     // address
+        {9, Qt::AlignLeft, true, 8, true},       // key table header
+        {10, Qt::AlignLeft, false, 8, true},     // key row
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.line);
+        const QTextBlock block = line(look.line);
+        ASSERT_TRUE(block.isValid());
+        EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, look.alignment);
+        const QFont font = block.charFormat().font();
+        EXPECT_EQ(font.underline(), look.underline);
+        EXPECT_EQ(font.pointSize(), look.points);
+        EXPECT_EQ(QFontInfo(font).fixedPitch(), look.fixed);
+    }
+    EXPECT_EQ(line(3).text(), "Configuration of desk microphone Unit (3)");
+}
+
+TEST_F(ReportMenuTest, AConfigurationReportThatFindsNothingSaysSo) {
+    MasterStatus.bytes[MasterOffset::unitStates + 0] = UnitState::present;  // a desk unit only
+    TForm1& form = startConnected(0x01);
+    uploadedFrom(0x81);
+    form.ConnectedIOcard1->trigger();
+    EXPECT_EQ(reportText(),
+              QStringList({"I/O cards configuration report of the master with address 1",
+                           reportText().value(1), "", "NO I/O CARDS CONNECTED TO THE MASTER"}));
+    const QTextBlock last = line(3);
+    EXPECT_EQ(last.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_TRUE(last.charFormat().fontUnderline());
+}
+
+TEST_F(ReportMenuTest, WritesAScreenshotOfADeskUnitReport) {
+    MasterStatus.bytes[MasterOffset::unitStates + 0] = UnitState::present | 3;
+    MasterStatus.bytes[MasterOffset::unitStates + 1] = UnitState::present | UnitState::lineB | 5;
+    TForm1& form = startConnected();
+    uploadedFrom(0);
+    // A few keys with messages and output events, as a site would have them.
+    ConfigImage.keyRecord(0, 0)[KeyField::msgNumber] = 3;
+    ConfigImage.keyRecord(0, 1)[KeyField::outEvent] = 12;
+    ConfigImage.keyRecord(0, 2)[KeyField::msgNumber] = 127;
+    ConfigImage.keyRecord(0, 2)[KeyField::outEvent] = OutEventValue::resetSystem;
+    form.Connectedunits1->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report_.get()));
+    EXPECT_EQ(report_->RichEdit1->verticalScrollBar()->value(), 0);  // read from the top
+    report_->resize(report_->width(), 600);
+    QCoreApplication::processEvents();
+
+    const QString folder = QStringLiteral(KV4720_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QImage picture = report_->grab().toImage();
+    EXPECT_EQ(picture.size(), report_->size());
+    EXPECT_TRUE(picture.save(folder + "/report_desk_units.png"));
+}
