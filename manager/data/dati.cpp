@@ -31,3 +31,7 @@ QString HelpLanguage = QStringLiteral("italiano");
 QString Language;
 QString MapFileValue;
 std::array<QString, 10> LanguageList;
+
+void configChangedOnPc() {
+    reqConfigUpload = 0;
+}

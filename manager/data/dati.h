@@ -2,8 +2,8 @@
 // the configuration-origin state, the summer-time table and the settings strings.
 //
 // The main thread and the link worker share these. Plain integers are atomics; the status
-// images are copied in and out under StatusImageMutex; ConfigImage is touched by the worker only
-// during a configuration transfer, while the main window is disabled.
+// images are copied in and out under StatusImageMutex; ConfigImage is used on the main thread
+// only: the link installs an uploaded image and copies the one a download sends there.
 #pragma once
 
 #include <QString>
@@ -33,6 +33,12 @@ extern std::atomic<int> reqConfigDownload;
 extern std::atomic<int> reqConfigUpload;
 extern std::atomic<int> reqPlayerWrite;
 extern std::atomic<int> reqLegalTableSend;
+
+// Main thread: the user has changed the configuration on the PC (opened a file, loaded a
+// default, kept the editor's changes). An upload kept across a link failure is dropped, so that
+// it cannot replace that newer work later; a transfer the user is waiting for blocks the window,
+// so this never meets one.
+void configChangedOnPc();
 
 extern std::atomic<int> UsbOperation;  // index into UsbOperationNames
 extern std::atomic<int> UsbProgress;   // 0..15

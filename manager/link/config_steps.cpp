@@ -11,8 +11,7 @@ using namespace link_steps;
 
 int TThreadUsb::scaricaConfig() {
     if (UsbStep % 2 == 0) {
-        // The window is disabled for the whole download, so ConfigImage holds still.
-        if (scriviUsb(kConfigBlockSize, ConfigImage.bytes, CMD_WRITE_LARGE, UsbBlock) != 0) {
+        if (scriviUsb(kConfigBlockSize, downloadImage_->bytes, CMD_WRITE_LARGE, UsbBlock) != 0) {
             return 0;
         }
         UsbStep = 5;
@@ -74,19 +73,28 @@ void TThreadUsb::endOfUpload() {
     if (Terminated()) {
         return;  // the copy was dropped: leave the origin as it is
     }
-    ConfigOrigin = coMaster;
-    ConfigMasterAddress = masterFlagsAsLastRead();
-    ConfigModified = 0;
-    reqConfigUpload = 0;
     UsbOperation = 2;
     UsbStep = 2;
     UsbProgress = 0;
-    Synchronize(&TThreadUsb::syncEnableForm);
+    enableFormUnlessRequested();
     Synchronize(&TThreadUsb::syncConfigOrigin);
 }
 
 void TThreadUsb::installUploadedImage() {
+    // Dropped: the user has opened a file, loaded a default or kept the editor's changes since
+    // the upload was asked for; that newer work stays.
+    if (reqConfigUpload == 0) {
+        return;
+    }
     ConfigImage.bytes = uploadImage_->bytes;
+    ConfigOrigin = coMaster;
+    ConfigMasterAddress = masterFlagsAsLastRead();
+    ConfigModified = 0;
+    reqConfigUpload = 0;
+}
+
+void TThreadUsb::takeDownloadImage() {
+    downloadImage_->bytes = ConfigImage.bytes;
 }
 
 void TThreadUsb::endOfDownload() {
@@ -99,6 +107,12 @@ void TThreadUsb::endOfDownload() {
     UsbOperation = 2;
     UsbStep = 2;
     UsbProgress = 0;
-    Synchronize(&TThreadUsb::syncEnableForm);
+    enableFormUnlessRequested();
     Synchronize(&TThreadUsb::syncConfigOrigin);
+}
+
+void TThreadUsb::enableFormUnlessRequested() {
+    if (reqConfigDownload == 0 && reqConfigUpload == 0) {
+        Synchronize(&TThreadUsb::syncEnableForm);
+    }
 }

@@ -30,6 +30,7 @@ int TThreadUsb::cercaId() {
             Synchronize(&TThreadUsb::syncOperation);
             Synchronize(&TThreadUsb::syncConnection);
             UsbPage = 1;  // the first status read is page 1
+            pageZeroRead_ = false;
             FirstStatusAfterConnect = 1;
             return 1;
         case kReplyPlayer: {
@@ -43,8 +44,11 @@ int TThreadUsb::cercaId() {
             Synchronize(&TThreadUsb::syncPlayerLayout);
             // An Upload or Download accepted while the unit was being identified disabled the
             // window; a player never serves them, so they are dropped and the window enabled.
-            const bool dropped = (reqConfigUpload.exchange(0) | reqConfigDownload.exchange(0)) != 0;
-            if (dropped || !host_.formEnabled()) {
+            // The player layout accepts no new one. An upload kept across a failure left the
+            // window enabled: it stays, for a master found later.
+            if (!host_.formEnabled()) {
+                reqConfigUpload = 0;
+                reqConfigDownload = 0;
                 Synchronize(&TThreadUsb::syncEnableForm);
             }
             sleepMs(kAfterPlayerIdentifiedMs);

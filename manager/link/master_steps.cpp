@@ -76,6 +76,9 @@ int TThreadUsb::leggiStato() {
         return 0;
     }
     UsbRetries = 0;
+    if (UsbPage == 0) {
+        pageZeroRead_ = true;
+    }
     // After each page-1 read come seven page-0 reads.
     if (UsbPage == 1) {
         UsbPage = 0;
@@ -101,12 +104,14 @@ void TThreadUsb::masterDispatch() {
         UsbOperation = 1;
         UsbPage = 1;
         progressPlusOne();
-    } else if (reqConfigDownload) {
+    } else if (reqConfigDownload && pageZeroRead_) {
+        // The download sends the image as it is now, whatever happens to ConfigImage meanwhile.
+        Synchronize(&TThreadUsb::takeDownloadImage);
         UsbStep = 4;
         UsbOperation = 3;
         UsbBlock = 0;
         UsbProgress = 0;
-    } else if (reqConfigUpload) {
+    } else if (reqConfigUpload && pageZeroRead_) {
         UsbStep = 6;
         UsbOperation = 4;
         UsbBlock = 0;

@@ -15,7 +15,8 @@ constexpr int kTimerIntervalMs = 500;
 TThreadUsb::TThreadUsb(bool CreateSuspended, LinkHost& host)
     : host_(host),
       mainThread_(std::this_thread::get_id()),
-      uploadImage_(std::make_unique<TConfigImage>()) {
+      uploadImage_(std::make_unique<TConfigImage>()),
+      downloadImage_(std::make_unique<TConfigImage>()) {
     relay_ = new MainThreadRelay(*this);
     TimerUsb = new TTimerUsb(*this);
     TimerUsb->setInterval(kTimerIntervalMs);

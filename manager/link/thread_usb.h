@@ -77,8 +77,14 @@ class TThreadUsb {
     int takePlayerAck(std::uint8_t command, int sendState, std::atomic<int>& request);
     void endOfUpload();
     void endOfDownload();
-    // Main thread: the uploaded image replaces ConfigImage.
+    // The window enabled again at the end of a transfer, unless another transfer has been asked
+    // for meanwhile: that one is served next, with the window still blocked.
+    void enableFormUnlessRequested();
+    // Main thread: the uploaded image replaces ConfigImage, unless the request was dropped by a
+    // change of the configuration on the PC since.
     void installUploadedImage();
+    // Main thread: the image a download sends, taken as it starts.
+    void takeDownloadImage();
     // A refused reply: back to `sendState` to send the same request again, or fail at the
     // third refusal in a row.
     int refused(int sendState);
@@ -116,6 +122,11 @@ class TThreadUsb {
     // An upload lands here and replaces ConfigImage only once block 127 has arrived, so a
     // failed upload leaves ConfigImage as it was.
     std::unique_ptr<TConfigImage> uploadImage_;
+    // A download sends this copy of ConfigImage: the worker never reads ConfigImage itself.
+    std::unique_ptr<TConfigImage> downloadImage_;
+    // Worker only: page 0, which holds the master's address, has been read since the master was
+    // identified. No configuration transfer starts before.
+    bool pageZeroRead_ = false;
 };
 
 // Program exit: terminates the worker, wakes it and waits up to `timeout` for it to close the

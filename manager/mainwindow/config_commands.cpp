@@ -94,6 +94,7 @@ void TForm1::Open1Click(QObject*) {
     std::copy_n(buffer.begin(), read.size, ConfigImage.bytes.begin());
     ConfigOrigin = coFile;
     ConfigModified = 0;
+    configChangedOnPc();
     showConfigOrigin();
 }
 
@@ -109,5 +110,6 @@ void TForm1::Master01Click(QObject* Sender) {
     DataModule1->defaultConfig(address);
     ConfigModified = 0;
     ConfigOrigin = coDefault;
+    configChangedOnPc();
     showConfigOrigin();
 }

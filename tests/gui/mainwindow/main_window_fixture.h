@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "data/dati.h"
 #include "data/name_lists.h"
@@ -61,6 +68,24 @@ class MainWindowTest : public testing::Test {
     TForm1& start() {
         form_ = std::make_unique<TForm1>();
         return *form_;
+    }
+
+    // Chooses `item` with the mouse as a user does: the first menu of `menus` from the menu bar,
+    // each further one from the one before, the item from the last. The window must be shown.
+    // False when a menu did not open (the window blocks its input).
+    bool chooseFromMenu(std::initializer_list<QMenu*> menus, QAction* item) {
+        const std::vector<QMenu*> path(menus);
+        QWidget* from = form_->menuBar();
+        QRect where = form_->menuBar()->actionGeometry(path.front()->menuAction());
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            QTest::mouseClick(from, Qt::LeftButton, {}, where.center());
+            if (!QTest::qWaitFor([&] { return path[i]->isVisible(); }, 2000))
+                return false;
+            from = path[i];
+            where = path[i]->actionGeometry(i + 1 < path.size() ? path[i + 1]->menuAction() : item);
+        }
+        QTest::mouseClick(from, Qt::LeftButton, {}, where.center());
+        return true;
     }
 
     template <typename T>

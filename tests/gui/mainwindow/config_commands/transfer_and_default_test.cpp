@@ -1,9 +1,13 @@
 // Config > Upload and Download hand a transfer to the link only while a device is open, with the
 // window disabled; Config > Load Default builds the default of the item's master address.
 #include <QMenu>
+#include <QProgressBar>
+#include <functional>
 
 #include "config_commands_fixture.h"
+#include "emulator.h"
 #include "link/usb_state.h"
+#include "support/event_pump.h"
 
 TEST_F(ConfigCommandsTest, UploadAndDownloadRaiseTheirRequestOnlyWithADeviceOpen) {
     struct Command {
@@ -83,4 +87,64 @@ TEST_F(ConfigCommandsTest, LoadDefaultBuildsTheDefaultOfTheItemsAddress) {
                   (OriginState{coDefault, 0, address, 0x83, path("x.cfi"),
                                "DEFAULT Configuration of Master " + QString::number(address)}));
     }
+}
+
+// An upload kept across a link failure runs again, with the window enabled, once a master is
+// found. Opening a file or loading a default meanwhile is newer work: the upload no longer
+// replaces it.
+TEST_F(ConfigCommandsTest, ChangingTheConfigurationDropsAKeptUpload) {
+    struct Command {
+        const char* name;
+        std::function<bool(TForm1&)> choose;
+        const char* text;
+    };
+    writeFile("site.cfi", pattern(4, qsizetype(kConfigImageSize)));
+    const Command commands[] = {
+        {"Open", [&](TForm1& form) { return chooseFromMenu({form.Config1}, form.Open1); },
+         "Configuration from File"},
+        {"Load Default",
+         [&](TForm1& form) {
+             return chooseFromMenu({form.Config1, form.LoadDefault1}, form.MasterItems[2]);
+         },
+         "DEFAULT Configuration of Master 2"},
+    };
+    TForm1& form = startWithData();
+    form.show();
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        reqConfigUpload = 1;  // as a failure leaves it
+        kv::ScriptedDialogs dialogs;
+        dialogs.answer(kv::DialogAnswer::ok(path("site.cfi")));
+        ASSERT_TRUE(c.choose(form));
+        EXPECT_EQ(reqConfigUpload.load(), 0);
+        EXPECT_EQ(form.statusPanelText(3), c.text);
+    }
+}
+
+TEST_F(ConfigCommandsTest, AKeptUploadUnderWayLeavesAFileOpenedMeanwhile) {
+    kv::emu::Unit unit(kv::emu::UnitKind::Master);
+    unit.setConfig(patternImage(3));
+    kv::emu::InProcessDevice device(unit);
+    writeFile("site.cfi", pattern(4, qsizetype(kConfigImageSize)));
+    TForm1& form = startWithData();
+    form.show();
+    ASSERT_TRUE(kv::test::pumpUntil([&] { return form.statusPanelText(2) == "Status UL"; }));
+    ASSERT_TRUE(chooseFromMenu({form.Config1}, form.Edit1));
+    ASSERT_TRUE(kv::test::pumpUntil(
+        [&] { return form.statusPanelText(2) == "Config UL" && form.ProgressBar1->value() >= 2; }));
+    device.unplug();
+    ASSERT_TRUE(kv::test::pumpUntil([&] { return form.statusPanelText(2) == "None"; }));
+    ASSERT_TRUE(form.formEnabled());
+    device.plug();
+    ASSERT_TRUE(kv::test::pumpUntil(
+        [&] { return form.statusPanelText(2) == "Config UL" && form.ProgressBar1->value() >= 2; }));
+
+    kv::ScriptedDialogs dialogs;
+    dialogs.answer(kv::DialogAnswer::ok(path("site.cfi")));
+    ASSERT_TRUE(chooseFromMenu({form.Config1}, form.Open1));
+    ASSERT_TRUE(kv::test::pumpUntil([&] { return form.statusPanelText(2) == "Status UL"; }));
+    EXPECT_EQ(ConfigImage.bytes, patternImage(4));
+    EXPECT_EQ(form.statusPanelText(3), "Configuration from File");
+    EXPECT_EQ(ConfigOrigin.load(), coFile);
+    EXPECT_TRUE(form.formEnabled());
 }

@@ -220,3 +220,105 @@ TEST_F(ConfigTransferTest, UnplugDuringDownloadIsNotRestarted) {
     ASSERT_TRUE(pumpUntil([&] { return host_.masterRefreshes >= refreshes + 10; }));
     EXPECT_EQ(countSince(back, CMD_WRITE_LARGE), 0u);
 }
+
+TEST_F(ConfigTransferTest, DownloadAskedDuringAKeptUploadRunsWithTheWindowBlocked) {
+    ConfigImage.bytes = configPattern(2);
+    start(UnitKind::Master);
+    unit_->setConfig(configPattern(1));
+    requestInRefresh(reqConfigUpload);
+    ASSERT_TRUE(pumpUntil([&] { return mark_ != 0 && countSince(mark_, CMD_READ_LARGE) > 20; }));
+    device_->unplug();
+    ASSERT_TRUE(pumpUntilIcon(csNotConnected));
+    ASSERT_TRUE(host_.enabled);
+    ASSERT_EQ(reqConfigUpload, 1);
+
+    // The upload runs again with the window enabled; half-way the user chooses Download, which
+    // blocks the window. Later the image on the PC changes while the download runs.
+    bool asked = false;
+    bool enabledDuringDownload = false;
+    host_.onCall = [&](const HostCall& c) {
+        if (c.text == "Config UL" && c.progress == 8 && !asked) {
+            host_.enabled = false;
+            reqConfigDownload = 1;
+            asked = true;
+        }
+        if (c.text == "Config DL") {
+            enabledDuringDownload = enabledDuringDownload || host_.enabled;
+            if (c.progress == 8) {
+                ConfigImage.bytes = configPattern(7);
+            }
+        }
+    };
+    device_->plug();
+    // Until the status loop reads again after the download's last block.
+    const auto lastBlock = [&] {
+        return host_.find(
+            [](const HostCall& c) { return c.text == "Config DL" && c.progress == 15; });
+    };
+    ASSERT_TRUE(pumpUntil([&] {
+        return lastBlock() >= 0 &&
+               host_.find([](const HostCall& c) { return c.text == "Status UL"; },
+                          std::size_t(lastBlock())) >= 0;
+    }));
+    EXPECT_EQ(reqConfigUpload, 0);
+    EXPECT_EQ(reqConfigDownload, 0);
+    EXPECT_FALSE(enabledDuringDownload);
+    EXPECT_TRUE(host_.enabled);  // enabled once the download has ended
+    // The master got the image as it was when the download began: the one just uploaded.
+    EXPECT_EQ(unit_->config(), configPattern(1));
+}
+
+// A transfer asked for before the master was identified (an upload kept across a failure, or a
+// download chosen while the unit was being identified) waits for a read of page 0, which holds
+// the master's address: the address of the first read is that of another master, or zeros.
+struct EarlyTransferCase {
+    const char* name;
+    std::atomic<int>* request;
+    bool windowBlocked;  // a request the user has just made; a kept one leaves it enabled
+};
+
+void PrintTo(const EarlyTransferCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EarlyTransferTest : public ConfigTransferTest,
+                          public ::testing::WithParamInterface<EarlyTransferCase> {};
+
+TEST_P(EarlyTransferTest, TransferAfterIdentificationWaitsForPageZero) {
+    const EarlyTransferCase& p = GetParam();
+    ConfigImage.bytes = configPattern(5);
+    ConfigOrigin = coMaster;
+    ConfigMasterAddress = 0x03;  // the download goes back to the master it came from
+    ConfigModified = 1;
+    host_.enabled = !p.windowBlocked;
+    *p.request = 1;
+    start(UnitKind::Master, true, [](kv::emu::Unit& unit) {
+        unit.setConfig(configPattern(1));
+        setMasterFlags(unit, 0x83);  // address 3, chime on
+    });
+    const int command = p.request == &reqConfigUpload ? CMD_READ_LARGE : CMD_WRITE_LARGE;
+    // Until the transfer has ended: its last call shows the configuration text.
+    ASSERT_TRUE(pumpUntil([&] { return host_.findName("showConfigOrigin") >= 0; }));
+    EXPECT_EQ(*p.request, 0);
+    EXPECT_EQ(countSince(0, command), std::size_t(kConfigBlockCount));
+    const std::vector<Request> log = requests();
+    std::size_t firstBlock = 0;
+    while (log[firstBlock].command != command) {
+        ++firstBlock;
+    }
+    bool pageZeroRead = false;
+    for (std::size_t i = 0; i < firstBlock; ++i) {
+        pageZeroRead = pageZeroRead || isRequest(log[i], CMD_READ_BLOCK, 0);
+    }
+    EXPECT_TRUE(pageZeroRead);
+    EXPECT_EQ(ConfigMasterAddress & 0x07, 3);
+    EXPECT_EQ(ConfigModified, 0);
+    EXPECT_TRUE(host_.enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(UploadAndDownload, EarlyTransferTest,
+                         ::testing::Values(EarlyTransferCase{"Upload", &reqConfigUpload, false},
+                                           EarlyTransferCase{"Download", &reqConfigDownload, true}),
+                         [](const ::testing::TestParamInfo<EarlyTransferCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "data/dati.h"
+#include "link/timer_usb.h"
 #include "link/usb_frame.h"
 #include "link/usb_state.h"
 #include "link_fixture.h"
@@ -111,3 +112,28 @@ INSTANTIATE_TEST_SUITE_P(UploadAndDownload, ConfigRequestDuringIdentifyTest,
                              return std::string(info.param == &reqConfigUpload ? "Upload"
                                                                                : "Download");
                          });
+
+// An upload kept across a failure leaves the window enabled; a player found next does not serve
+// it, but a master identified later does.
+TEST_F(LinkTest, UploadKeptWithTheWindowEnabledWaitsForAMaster) {
+    reqConfigUpload = 1;
+    start(UnitKind::Player);
+    ASSERT_TRUE(pumpUntil([&] { return host_.playerRefreshes >= 3; }));
+    EXPECT_EQ(reqConfigUpload, 1);
+    EXPECT_TRUE(host_.enabled);
+    EXPECT_EQ(host_.findName("enableForm"), -1);
+
+    // The player goes; a master takes its place.
+    device_->unplug();
+    ASSERT_TRUE(pumpUntil([&] { return ThreadUsb->TimerUsb->isActive(); }));
+    device_.reset();
+    unit_ = std::make_unique<kv::emu::Unit>(UnitKind::Master);
+    unit_->setConfig(configPattern(1));
+    device_ = std::make_unique<kv::emu::InProcessDevice>(*unit_);
+    ASSERT_TRUE(pumpUntil([&] {
+        return reqConfigUpload == 0 &&
+               countSince(0, CMD_READ_LARGE) >= std::size_t(kConfigBlockCount);
+    }));
+    EXPECT_EQ(ConfigImage.bytes, configPattern(1));
+    EXPECT_EQ(ConfigOrigin, coMaster);
+}
