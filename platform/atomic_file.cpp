@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +48,50 @@ bool writeAll(int fd, const char* p, qsizetype n) {
     return true;
 }
 
+// Follows `target` while it names a symbolic link, so that the file it points to is replaced and
+// the link stays. A target that is not a link, or not there, is written as named.
+bool followLinks(QByteArray& target, int& errnum) {
+    constexpr int kMaxLinks = 40;  // as the kernel allows in one path
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(target.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        if (hops == kMaxLinks) {
+            errnum = ELOOP;
+            return false;
+        }
+        QByteArray to(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(target.constData(), to.data(), size_t(to.size()));
+        if (n < 0 || n == to.size()) {
+            errnum = n < 0 ? errno : ENAMETOOLONG;
+            return false;
+        }
+        to.truncate(n);
+        // A relative link is relative to the folder that holds it.
+        if (!to.startsWith('/'))
+            to.prepend(target.left(target.lastIndexOf('/') + 1));
+        target = to;
+    }
+}
+
+// The fallback where the folder allows no new file: the existing file is written in place. Not
+// atomic, so only then; the old bytes are cut off only once the new ones are written.
+FileResult writeInPlace(const QByteArray& target, QByteArrayView data, int folderError) {
+    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return FileResult::failure(folderError);
+    struct stat st {};
+    int errnum = 0;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        errnum = folderError;
+    else if (!writeAll(fd, data.data(), data.size()) || ::ftruncate(fd, off_t(data.size())) != 0 ||
+             ::fsync(fd) != 0)
+        errnum = errno;
+    if (::close(fd) != 0 && errnum == 0)
+        errnum = errno;
+    return errnum == 0 ? FileResult::success() : FileResult::failure(errnum);
+}
+
 // Makes the rename durable; a folder that cannot be synced does not make the write fail.
 void syncFolder(const QByteArray& folder) {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -59,9 +104,11 @@ void syncFolder(const QByteArray& folder) {
 }  // namespace
 
 FileResult writeFileAtomic(const QString& path, QByteArrayView data) {
-    const QByteArray target = QFile::encodeName(path);
+    QByteArray target = QFile::encodeName(path);
     if (target.isEmpty())
         return FileResult::failure(ENOENT);
+    if (int errnum = 0; !followLinks(target, errnum))
+        return FileResult::failure(errnum);
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash < 0    ? QByteArray(".")
                               : slash == 0 ? QByteArray("/")
@@ -70,10 +117,15 @@ FileResult writeFileAtomic(const QString& path, QByteArrayView data) {
     if (base.isEmpty())
         return FileResult::failure(EISDIR);
 
-    QByteArray temp = folder + "/." + base + ".XXXXXX";
+    // A short name, so that a target name of the longest length still leaves room for it.
+    QByteArray temp = folder + "/.kv4720.XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return FileResult::failure(errno);
+    if (fd < 0) {
+        const int errnum = errno;
+        if (errnum == EACCES || errnum == EPERM)
+            return writeInPlace(target, data, errnum);
+        return FileResult::failure(errnum);
+    }
 
     auto fail = [&](int errnum) {
         ::close(fd);

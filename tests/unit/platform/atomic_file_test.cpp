@@ -1,14 +1,19 @@
 #include "platform/atomic_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,6 +33,35 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                   QDir::NoDotAndDotDot);
+}
+
+bool isLink(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+void chmodOrFail(const QString& path, mode_t mode) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+// The errno of a write made where the folder's permissions hold (0 when it succeeded): in this
+// process, or, as root is not bound by them, in a child that has become the nobody account.
+int writeUnprivileged(const QString& path, const QByteArray& data) {
+    if (::geteuid() != 0) {
+        const kv::FileResult r = kv::writeFileAtomic(path, data);
+        return r.ok ? 0 : r.error;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(255);
+        const kv::FileResult r = kv::writeFileAtomic(path, data);
+        ::_exit(r.ok ? 0 : r.error);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 mode_t modeOf(const QString& path) {
@@ -98,6 +132,101 @@ TEST(AtomicFile, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
         ASSERT_TRUE(QFile::remove(target));
     }
     EXPECT_EQ(entries(dir.path()), QStringList{});
+}
+
+TEST(AtomicFile, NameOfTheLongestLengthIsWritten) {
+    QTemporaryDir dir;
+    const QString name = QString(251, QLatin1Char('a')) + ".cfi";  // 255 bytes, the most allowed
+    const QString path = dir.filePath(name);
+    writeBytes(path, "old");
+    const kv::FileResult r = kv::writeFileAtomic(path, "new");
+    EXPECT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(readBytes(path), QByteArray("new"));
+    EXPECT_EQ(entries(dir.path()), QStringList{name});
+}
+
+// Saving onto a symbolic link writes the file it points to, with that file's permissions; the
+// link stays a link.
+TEST(AtomicFile, SymbolicLinkIsFollowedToItsFile) {
+    using Links = std::vector<std::pair<const char*, const char*>>;  // path -> what it points to
+    struct Case {
+        const char* name;
+        const char* path;  // written through this path
+        Links links;
+        const char* file;      // the file that gets the bytes
+        QStringList top, sub;  // what the two folders hold afterwards
+    };
+    const Case cases[] = {
+        {"relative, from another folder",
+         "sub/site.cfi",
+         {{"sub/site.cfi", "../real.cfi"}},
+         "real.cfi",
+         {"real.cfi", "sub"},
+         {"site.cfi"}},
+        {"a chain of two links",
+         "a.cfi",
+         {{"a.cfi", "b.cfi"}, {"b.cfi", "real.cfi"}},
+         "real.cfi",
+         {"a.cfi", "b.cfi", "real.cfi", "sub"},
+         {}},
+        {"pointing to a file not yet there",
+         "new.cfi",
+         {{"new.cfi", "made.cfi"}},
+         "made.cfi",
+         {"made.cfi", "new.cfi", "real.cfi", "sub"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
+        writeBytes(dir.filePath("real.cfi"), "old contents");
+        chmodOrFail(dir.filePath("real.cfi"), 0640);
+        for (const auto& [from, to] : c.links)
+            ASSERT_EQ(::symlink(to, QFile::encodeName(dir.filePath(from)).constData()), 0);
+
+        const kv::FileResult r = kv::writeFileAtomic(dir.filePath(c.path), "new");
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(readBytes(dir.filePath(c.file)), QByteArray("new"));
+        for (const auto& link : c.links)
+            EXPECT_TRUE(isLink(dir.filePath(link.first))) << link.first;
+        EXPECT_EQ(modeOf(dir.filePath("real.cfi")), 0640u);
+        EXPECT_EQ(entries(dir.path()), c.top);  // no temporary left in either folder
+        EXPECT_EQ(entries(dir.filePath("sub")), c.sub);
+    }
+}
+
+// A folder where no file may be made: a file that may be written is written in place, keeping
+// its permissions; one that may not is left as it was.
+TEST(AtomicFile, FolderWithoutWriteAccessFallsBackToWritingInPlace) {
+    struct Case {
+        const char* name;
+        mode_t fileMode;
+        int error;
+    };
+    const Case cases[] = {
+        {"writable file", 0666, 0},
+        {"read-only file", 0644, EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        chmodOrFail(dir.path(), 0755);  // the nobody account may look inside
+        ASSERT_TRUE(QDir(dir.path()).mkpath("locked"));
+        const QString path = dir.filePath("locked/KV4720.ini");
+        writeBytes(path, "previous settings that are longer");
+        chmodOrFail(path, c.fileMode);
+        chmodOrFail(dir.filePath("locked"), 0555);
+
+        const int error = writeUnprivileged(path, "new settings");
+        chmodOrFail(dir.filePath("locked"), 0755);
+        ASSERT_NE(error, 255) << "could not become an unprivileged user";
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(readBytes(path),
+                  c.error == 0 ? QByteArray("new settings") : "previous settings that are longer");
+        EXPECT_EQ(modeOf(path), c.fileMode);
+        EXPECT_EQ(entries(dir.filePath("locked")), QStringList{"KV4720.ini"});
+    }
 }
 
 TEST(AtomicFile, PathWithoutFileNameFails) {

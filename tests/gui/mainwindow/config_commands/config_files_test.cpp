@@ -201,9 +201,8 @@ TEST_F(ConfigCommandsTest, CancelledDialogsChangeNothing) {
 // A file that cannot be written or read: the system's text in the "Errore" box, and the image,
 // its origin state and any old file as they were.
 TEST_F(ConfigCommandsTest, FailedSaveOrOpenShowsTheSystemErrorAndChangesNothing) {
-    // The longest name a folder entry may have: the file exists, but no new file can be made
-    // beside it under a longer name, so its replacement fails.
-    const QString longName = QString(251, QLatin1Char('n')) + ".cfi";
+    // One byte longer than a folder entry's name may be.
+    const QString longName = QString(252, QLatin1Char('n')) + ".cfi";
     struct Case {
         const char* what;
         bool save;
@@ -213,14 +212,14 @@ TEST_F(ConfigCommandsTest, FailedSaveOrOpenShowsTheSystemErrorAndChangesNothing)
     const Case cases[] = {
         {"save into a missing folder", true, path("missing/site"), ENOENT},
         {"save over a folder", true, path("folder.cfi"), EISDIR},
-        {"save whose new file cannot be made", true, path(longName), ENAMETOOLONG},
+        {"save under a name too long", true, path(longName), ENAMETOOLONG},
+        {"save below a file", true, path("old.cfi/x.cfi"), ENOTDIR},
         {"open a missing file", false, path("missing.cfi"), ENOENT},
         {"open a folder", false, path("folder.cfi"), EISDIR},
         {"open below a file", false, path("old.cfi/x.cfi"), ENOTDIR},
     };
     startWithData();
     writeFile("old.cfi", pattern(7, 500));
-    writeFile(longName, pattern(7, 500));
     writeFile("folder.cfi/inside", pattern(8, 10));
     ConfigImage.bytes = patternImage(9);
     ConfigOrigin = coFile;
@@ -239,7 +238,6 @@ TEST_F(ConfigCommandsTest, FailedSaveOrOpenShowsTheSystemErrorAndChangesNothing)
         EXPECT_EQ(ConfigImage.bytes, patternImage(9));
         EXPECT_EQ(folderEntries(), files);  // no new file, nothing left behind
         EXPECT_EQ(readFile("old.cfi"), pattern(7, 500));
-        EXPECT_EQ(readFile(longName), pattern(7, 500));
         EXPECT_EQ(readFile("folder.cfi/inside"), pattern(8, 10));
     }
 }
