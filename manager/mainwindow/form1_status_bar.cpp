@@ -82,7 +82,8 @@ void TForm1::showConfigOrigin() {
                 text = kDefaultOriginText + QString::number(DefaultMasterAddress.load());
                 break;
             case coMaster:
-                text = kMasterOriginText + QString::number(ConfigMasterAddress.load() & 0x0F);
+                text = kMasterOriginText +
+                       QString::number(ConfigMasterAddress.load() & MasterFlags::addressMask);
                 break;
             case coFile:
                 text = kFileOriginText;

@@ -87,6 +87,7 @@ TEST_F(MainWindowTest, ConfigurationTextFollowsOriginAddressAndModifiedMark) {
         {coDefault, 5, 0, 1, false, "DEFAULT Configuration of Master 5 - MODIFIED"},
         {coMaster, 0, 0x83, 0, false, "Configuration from Master 3"},  // chime bit left out
         {coMaster, 0, 0x05, 1, false, "Configuration from Master 5 - MODIFIED"},
+        {coMaster, 0, 0x0B, 0, false, "Configuration from Master 3"},  // the address is bits 0-2
         {coFile, 2, 0x83, 0, false, "Configuration from File"},
         {coFile, 0, 0, 1, false, "Configuration from File - MODIFIED"},
         {coMaster, 0, 3, 1, true, " - MODIFIED"},
