@@ -1,6 +1,7 @@
 // TForm1: construction, window size and close.
 #include "mainwindow/form1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFontInfo>
@@ -39,6 +40,8 @@ TForm1::TForm1(QWidget* Owner) : QMainWindow(Owner) {
     createMenu();
     createStatusBar();
     createTimers();
+    // Sees the input to the menus, which are windows of their own, and to their items.
+    qApp->installEventFilter(this);
     try {
         setConfigOriginDisplay(this);
         StartDir = QDir::currentPath();
@@ -64,6 +67,8 @@ TForm1::TForm1(QWidget* Owner) : QMainWindow(Owner) {
 }
 
 TForm1::~TForm1() {
+    if (qApp != nullptr)
+        qApp->removeEventFilter(this);
     // The worker calls into this window: it has to be gone first.
     if (ThreadUsb != nullptr)
         shutdownLink();
@@ -90,23 +95,83 @@ void TForm1::setMasterSize() {
                  menuBar()->sizeHint().height() + kPanelGridHeight + TStatusBar::kHeight);
 }
 
+// A disabled form of the class library keeps its look; a disabled Qt window is drawn greyed,
+// progress and operation text included. So the window is not disabled: while a transfer runs its
+// input is blocked (eventFilter).
 void TForm1::setFormEnabled(bool enabled) {
-    setEnabled(enabled);
     formEnabled_ = enabled;
+    if (enabled)
+        return;
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!isPartOfWindow(popup))
+            break;
+        popup->close();
+    }
 }
 
 void TForm1::enableForm() {
     setFormEnabled(true);
 }
 
-void TForm1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange)
-        formEnabled_ = isEnabled();
-    QMainWindow::changeEvent(event);
+namespace {
+
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::NativeGesture:
+        case QEvent::Gesture:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+    }
 }
 
-// FormClose: asks the worker to end and does not wait; the program's exit joins it.
+}  // namespace
+
+// The window's controls, its menus (popups of their own) and their items.
+bool TForm1::isPartOfWindow(const QObject* object) const {
+    for (; object != nullptr; object = object->parent())
+        if (object == this)
+            return true;
+    return false;
+}
+
+bool TForm1::blocksInput(QObject* watched, QEvent* event) const {
+    return !formEnabled_.load(std::memory_order_relaxed) && isUserInput(event->type()) &&
+           isPartOfWindow(watched);
+}
+
+void TForm1::closeForTermination() {
+    terminating_ = true;
+    close();
+}
+
+// FormClose: asks the worker to end and does not wait; the program's exit joins it. The user's
+// close (title bar, Alt+F4, Exit) waits for the end of a transfer: closing in the middle of a
+// download would leave the master half old, half new.
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (!formEnabled_ && !terminating_) {
+        event->ignore();
+        return;
+    }
     if (ThreadUsb != nullptr)
         ThreadUsb->Terminate();
     event->accept();

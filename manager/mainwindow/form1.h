@@ -81,7 +81,11 @@ class TForm1 : public QMainWindow,
     // Shows the help file at `context` (a missing file is named in a message box).
     void showHelp(int context);
 
-    // Disables or enables the window, keeping formEnabled() in step (the link reads it).
+    // Closes the window on a termination signal: unlike the user's close, also during a transfer.
+    void closeForTermination();
+
+    // Blocks (false) or lets through (true) the user's input to the window and its menus, and
+    // keeps formEnabled() in step (the link reads it). The window is drawn as before.
     void setFormEnabled(bool enabled);
 
     // Status bar panel 0: the connection picture of ConnectionState, master controls in step.
@@ -259,10 +263,12 @@ class TForm1 : public QMainWindow,
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    bool isPartOfWindow(const QObject* object) const;
+    // The user's input while a transfer runs (formEnabled() false).
+    bool blocksInput(QObject* watched, QEvent* event) const;
     void setMasterSize();
     void detachViews();
     void createMenu();
@@ -345,6 +351,7 @@ class TForm1 : public QMainWindow,
     int helpContext_ = 0;
     bool masterControlsEnabled_ = true;
     std::atomic<bool> formEnabled_{true};
+    bool terminating_ = false;
     std::atomic<bool> playerPanelVisible_{false};
 };
 

@@ -182,6 +182,8 @@ void TForm1::prepareHelpButtons() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (blocksInput(watched, event))
+        return true;
     // PanelAX fills Panel1 in both layouts; its warning line stays at its bottom.
     if (watched == Panel1 && event->type() == QEvent::Resize) {
         PanelAX->setGeometry(Panel1->rect());

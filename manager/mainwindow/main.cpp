@@ -17,10 +17,7 @@ int main(int argc, char** argv) {
     application.setApplicationName(QStringLiteral("kv4720"));
     TForm1* form = nullptr;
     try {
-        closeOnTerminationSignals([] {
-            if (Form1 != nullptr)
-                Form1->close();
-        });
+        closeOnTerminationSignals();
         form = new TForm1();
         form->show();
         DataModule1 = new TDataModule1();

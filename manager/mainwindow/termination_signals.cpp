@@ -6,6 +6,8 @@
 #include <QSocketNotifier>
 #include <csignal>
 
+#include "mainwindow/form1.h"
+
 namespace {
 
 int signalPipe[2] = {-1, -1};
@@ -18,17 +20,17 @@ void onTerminationSignal(int) {
 
 }  // namespace
 
-void closeOnTerminationSignals(std::function<void()> onSignal) {
+void closeOnTerminationSignals() {
     if (signalPipe[0] < 0 && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
     auto* notifier =
         new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                     [onSignal = std::move(onSignal)] {
-                         char byte = 0;
-                         [[maybe_unused]] const ssize_t got = read(signalPipe[0], &byte, 1);
-                         onSignal();
-                     });
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = read(signalPipe[0], &byte, 1);
+        if (Form1 != nullptr)
+            Form1->closeForTermination();
+    });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);

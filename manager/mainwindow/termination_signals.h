@@ -1,8 +1,8 @@
 // SIGTERM and SIGINT close the main window, so that the program ends the way the Exit command
-// ends it: the worker is joined and the device closed.
+// ends it: the worker is joined and the device closed. Unlike the user's close, they end it
+// during a configuration transfer too.
 #pragma once
 
-#include <functional>
-
-// Installs the handlers; `onSignal` runs on the main thread, from the event loop.
-void closeOnTerminationSignals(std::function<void()> onSignal);
+// Installs the handlers; the main window (Form1) is closed on the main thread, from the event
+// loop.
+void closeOnTerminationSignals();

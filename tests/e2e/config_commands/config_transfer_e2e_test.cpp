@@ -65,13 +65,12 @@ class ConfigTransferE2ETest : public ConfigCommandsTest {
     // enabled again and the configuration text shown anew (the link's last call).
     void transfer(QAction* item, std::atomic<int>& request, const QString& text) {
         item->trigger();
-        EXPECT_FALSE(form_->isEnabled());
+        EXPECT_FALSE(form_->formEnabled());
         EXPECT_EQ(request.load(), 1);
         EXPECT_TRUE(pumpUntil([&] {
             return request == 0 && form_->formEnabled() && form_->statusPanelText(3) == text;
         }));
         EXPECT_EQ(request.load(), 0);
-        EXPECT_TRUE(form_->isEnabled());
         EXPECT_EQ(form_->statusPanelText(3), text);
         EXPECT_EQ(ConnectionState.load(), csConnected);  // no failure on the way
     }

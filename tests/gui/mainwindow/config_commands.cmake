@@ -8,3 +8,5 @@ kv4720_gtest(gui_config_commands gui
           ${CMAKE_CURRENT_LIST_DIR}/config_commands/edit_command_test.cpp
   LIBS kvmainwindow kvemulator Qt6::Test)
 target_include_directories(gui_config_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_compile_definitions(gui_config_commands PRIVATE
+  KV4720_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

@@ -4,13 +4,17 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QSlider>
+#include <QWindow>
+#include <csignal>
 
 #include "data/datamodule.h"
 #include "link/thread_usb.h"
 #include "main_window_fixture.h"
 #include "mainwindow/status_bar.h"
+#include "mainwindow/termination_signals.h"
 #include "platform/speed_button.h"
 #include "platform/static_text.h"
+#include "support/event_pump.h"
 
 namespace {
 
@@ -114,14 +118,8 @@ TEST_F(MainWindowTest, LinkReadsEnabledStateAndPlayerPanelFromTheWindow) {
     EXPECT_TRUE(form.formEnabled());
     form.setFormEnabled(false);
     EXPECT_FALSE(form.formEnabled());
-    EXPECT_FALSE(form.isEnabled());
     form.enableForm();
     EXPECT_TRUE(form.formEnabled());
-    EXPECT_TRUE(form.isEnabled());
-    // A change made on the widget itself is followed too.
-    form.setEnabled(false);
-    EXPECT_FALSE(form.formEnabled());
-    form.setEnabled(true);
 
     EXPECT_FALSE(form.playerPanelVisible());
     form.setPlayerLayout();
@@ -140,4 +138,27 @@ TEST_F(MainWindowTest, ClosingTheWindowAsksTheWorkerToEnd) {
     // The window's end joins the worker.
     form_.reset();
     EXPECT_EQ(ThreadUsb, nullptr);
+}
+
+// Closing mid-transfer would leave the master half old, half new: the user's close (the title
+// bar's button, Alt+F4: a close request of the platform window) is ignored while a transfer
+// blocks the window. A termination signal still ends the program.
+TEST_F(MainWindowTest, UserCloseIsIgnoredDuringATransferButATerminationSignalEndsIt) {
+    TForm1& form = start();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ConnectionState = csSearching;  // a device is open: the upload is accepted
+    ASSERT_TRUE(chooseFromMenu({form.Config1}, form.Edit1));
+    ASSERT_FALSE(form.formEnabled());
+
+    form.windowHandle()->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(ThreadUsb->Terminated());
+
+    closeOnTerminationSignals();  // as the program installs it
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_TRUE(kv::test::pumpUntil([&] { return !form.isVisible(); }));
+    EXPECT_TRUE(ThreadUsb->Terminated());
+    reqConfigUpload = 0;
 }

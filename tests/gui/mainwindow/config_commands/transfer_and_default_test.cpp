@@ -1,12 +1,20 @@
 // Config > Upload and Download hand a transfer to the link only while a device is open, with the
 // window disabled; Config > Load Default builds the default of the item's master address.
+#include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QSlider>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "config_commands_fixture.h"
 #include "emulator.h"
 #include "link/usb_state.h"
+#include "platform/help_viewer.h"
+#include "platform/speed_button.h"
+#include "platform/static_text.h"
 #include "support/event_pump.h"
 
 TEST_F(ConfigCommandsTest, UploadAndDownloadRaiseTheirRequestOnlyWithADeviceOpen) {
@@ -38,7 +46,6 @@ TEST_F(ConfigCommandsTest, UploadAndDownloadRaiseTheirRequestOnlyWithADeviceOpen
             EXPECT_TRUE(dialogs.shown().empty());  // nothing is ever shown
             EXPECT_EQ(command.request->load(), link.served ? 1 : 0);
             EXPECT_EQ(command.other->load(), 0);
-            EXPECT_EQ(form.isEnabled(), !link.served);
             EXPECT_EQ(form.formEnabled(), !link.served);  // what the link reads
             EXPECT_EQ(state(), before);
             EXPECT_EQ(ConfigImage.bytes, patternImage(1));
@@ -147,4 +154,56 @@ TEST_F(ConfigCommandsTest, AKeptUploadUnderWayLeavesAFileOpenedMeanwhile) {
     EXPECT_EQ(form.statusPanelText(3), "Configuration from File");
     EXPECT_EQ(ConfigOrigin.load(), coFile);
     EXPECT_TRUE(form.formEnabled());
+}
+
+// A transfer blocks the user's input to the window and its menus, as a disabled form of the
+// class library does, and leaves it drawn as it was: the progress and the operation text stay
+// readable, the panels keep their tints and texts.
+TEST_F(ConfigCommandsTest, UploadBlocksTheWindowsInputWithoutGreyingIt) {
+    kv::emu::Unit unit(kv::emu::UnitKind::Master);
+    kv::emu::InProcessDevice device(unit);
+    writeFile("help/kv4720_ita.chm", "help");
+    std::vector<int> helpShown;
+    kv::setHelpOpener([&](const QString&, int context) {
+        helpShown.push_back(context);
+        return true;
+    });
+    TForm1& form = startWithData();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // Until the panels show the master and the level value box has gone again.
+    ASSERT_TRUE(kv::test::pumpUntil(
+        [&] { return form.STMDate->text() != "-" && form.ValueImage->isHidden(); }));
+    // The panels and the menu bar; the status bar goes on showing the transfer.
+    const auto look = [&] {
+        return std::pair(form.Panel1->grab().toImage(), form.menuBar()->grab().toImage());
+    };
+    const auto before = look();
+
+    ASSERT_TRUE(chooseFromMenu({form.Config1}, form.Edit1));
+    ASSERT_TRUE(kv::test::pumpUntil(
+        [&] { return form.statusPanelText(2) == "Config UL" && form.ProgressBar1->value() >= 1; }));
+    const QString folder = QStringLiteral(KV4720_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(form.grab().save(folder + "/upload.png"));
+    EXPECT_TRUE(look() == before) << "the window is drawn as before the transfer";
+
+    // Clicks, keys and the menus do nothing meanwhile.
+    QTest::mouseClick(form.SPMoR, Qt::LeftButton);
+    EXPECT_FALSE(form.SPMoR->down());
+    EXPECT_EQ(EditFlags.editMusicOnRemote, 0);
+    const int level = form.LevelBars[7]->value();
+    QTest::keyClick(form.LevelBars[7], Qt::Key_PageUp);
+    EXPECT_EQ(form.LevelBars[7]->value(), level);
+    QTest::keyClick(&form, Qt::Key_F1);
+    EXPECT_TRUE(helpShown.empty());
+    EXPECT_FALSE(chooseFromMenu({form.Config1}, form.Download1));
+    EXPECT_EQ(reqConfigDownload.load(), 0);
+
+    // Once the upload has ended the window takes input again.
+    ASSERT_TRUE(kv::test::pumpUntil([&] { return form.statusPanelText(2) == "Status UL"; }));
+    EXPECT_TRUE(form.formEnabled());
+    QTest::mouseClick(form.SPMoR, Qt::LeftButton);
+    EXPECT_TRUE(form.SPMoR->down());
+    kv::setHelpOpener({});
 }
