@@ -1,5 +1,5 @@
-# Widgets that keep the class library's behaviour: speed buttons, static texts, panels, bevels;
-# the class library's faces.
+# Widgets that keep the class library's behaviour: speed buttons, static texts, panels, bevels,
+# track bars; the class library's faces.
 target_sources(kvplatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/fonts.h ${CMAKE_CURRENT_LIST_DIR}/fonts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vcl_colors.h ${CMAKE_CURRENT_LIST_DIR}/vcl_colors.cpp
@@ -7,4 +7,5 @@ target_sources(kvplatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/speed_button.h ${CMAKE_CURRENT_LIST_DIR}/speed_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/static_text.h ${CMAKE_CURRENT_LIST_DIR}/static_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vcl_panel.h ${CMAKE_CURRENT_LIST_DIR}/vcl_panel.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/wrap_button.h ${CMAKE_CURRENT_LIST_DIR}/wrap_button.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/wrap_button.h ${CMAKE_CURRENT_LIST_DIR}/wrap_button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/track_bar.h ${CMAKE_CURRENT_LIST_DIR}/track_bar.cpp)

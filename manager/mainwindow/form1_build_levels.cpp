@@ -2,15 +2,19 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QSlider>
+#include <utility>
 
 #include "mainwindow/dbl_click_label.h"
 #include "mainwindow/form1.h"
+#include "platform/help_button.h"
+#include "platform/track_bar.h"
 #include "platform/vcl_panel.h"
 
 namespace {
 
 constexpr std::uint32_t kRedTint = 0xEFEFFF;
 constexpr int kLevelMax = 20;
+constexpr int kCaptionGap = 2;  // between a caption and the help button beside it
 
 struct LevelBarGroup {
     int firstTag;
@@ -73,7 +77,7 @@ void TForm1::buildVolumePanels() {
     for (const LevelBarGroup& group : kLevelBarGroups) {
         for (int tag = group.firstTag; tag <= group.lastTag; ++tag) {
             const int step = tag - group.firstTag;
-            auto* bar = new QSlider(this->*group.panel);
+            auto* bar = new kv::TrackBar(this->*group.panel);
             bar->setObjectName(QStringLiteral("LevelBar%1").arg(tag));
             bar->setProperty("Tag", tag);
             bar->setRange(0, kLevelMax);
@@ -101,6 +105,11 @@ void TForm1::buildVolumePanels() {
     for (const LevelCaption& caption : kLevelCaptions)
         LabelVol[caption.tag] = createLabel(this->*caption.panel, caption.name, caption.caption,
                                             caption.left, caption.top, 0, 0);
+    // The master level captions would run under their panel's help button: they end short of it.
+    for (const auto& [label, button] :
+         {std::pair(LabelVol[0], BbSpeech), std::pair(LabelVol[1], BbMusic)})
+        if (label->geometry().right() + kCaptionGap >= button->x())
+            label->move(button->x() - kCaptionGap - label->width(), label->y());
 
     for (int i = 0; i < 5; ++i) {
         auto* label = new TDblClickLabel(PanelMusic);

@@ -1,5 +1,6 @@
 // Where the panel builder puts every panel and control, and what the run-time rows start with.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -64,8 +65,6 @@ const Placement kPlacements[] = {
     {"BbAddr", "PanelAddr", 280, 3, 22, 22},
     {"BbLegal", "PanelAX", 3, 3, 22, 22},
     // Level captions and the VOX meters.
-    {"LabelVol0", "PanelSpeech", 160, 20, -1, -1},
-    {"LabelVol1", "PanelMusic", 160, 20, -1, -1},
     {"LabelVol2", "PanelSpeech", 15, 17, -1, -1},
     {"LabelVol4", "PanelSpeech", 15, 97, -1, -1},
     {"LabelVol6", "PanelSpeech", 15, 177, -1, -1},
@@ -146,6 +145,15 @@ TEST_F(MainWindowTest, EveryPanelAndControlLiesWhereTheGridPutsIt) {
         if (p.w >= 0) {
             EXPECT_EQ(widget->size(), QSize(p.w, p.h));
         }
+    }
+    // The master level captions stand above their bars, moved left where they would run under
+    // the help button.
+    for (const auto& [label, button] :
+         {std::pair(form.LabelVol[0], form.BbSpeech), std::pair(form.LabelVol[1], form.BbMusic)}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_EQ(label->y(), 20);
+        EXPECT_LE(label->x(), 160);
+        EXPECT_LT(label->geometry().right(), button->x());
     }
     // The combo boxes keep their own height.
     EXPECT_EQ(child<QComboBox>("CbMusicAtt")->geometry().topLeft(), QPoint(50, 43));
@@ -237,6 +245,82 @@ TEST_F(MainWindowTest, LevelBarsHaveTheirPanelsTagsAndOrientation) {
         const int firstDifference = thumbRow(atZero, atTwenty);
         ASSERT_GE(firstDifference, 0);
         EXPECT_LT(firstDifference, bar->height() / 2) << "bar " << t;
+    }
+}
+
+// The class library's track bar has a plain groove: no part of it is filled up to the thumb, so a
+// vertical master level of 0 (thumb at the bottom) does not look like a full bar.
+TEST_F(MainWindowTest, LevelBarGroovesHaveNoFill) {
+    TForm1& form = start();
+    form.show();
+    for (int t = 0; t < kLevelCount; ++t) {
+        SCOPED_TRACE(t);
+        QSlider* bar = form.LevelBars[t];
+        const QSignalBlocker quiet(bar);
+        bar->setValue(bar->minimum());
+        const QImage atStart = bar->grab().toImage();
+        bar->setValue(bar->maximum());
+        const QImage atEnd = bar->grab().toImage();
+        // The middle third of the bar, where the thumb is in neither picture.
+        const bool vertical = bar->orientation() == Qt::Vertical;
+        const QRect middle = vertical ? QRect(0, bar->height() / 3, bar->width(), bar->height() / 3)
+                                      : QRect(bar->width() / 3, 0, bar->width() / 3, bar->height());
+        EXPECT_TRUE(atStart.copy(middle) == atEnd.copy(middle))
+            << "the groove changed with the thumb";
+    }
+}
+
+// Every caption of both layouts shows whole: it fits its control, and no help button covers it.
+TEST_F(MainWindowTest, NoCaptionIsCutOrCoveredByAHelpButton) {
+    TForm1& form = start();
+    form.show();
+    const auto check = [&](QWidget* panel) {
+        const QList<THelpButton*> buttons = panel->findChildren<THelpButton*>();
+        for (QLabel* label : panel->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || !label->isVisibleTo(&form))
+                continue;
+            SCOPED_TRACE(label->objectName().toStdString() + " \"" + label->text().toStdString() +
+                         "\"");
+            if (label->wordWrap()) {
+                EXPECT_LE(label->heightForWidth(label->width()), label->height());
+            } else {
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
+                          label->contentsRect().width());
+            }
+            const QRect text = label->style()
+                                   ->itemTextRect(label->fontMetrics(), label->contentsRect(),
+                                                  label->alignment(), true, label->text())
+                                   .translated(label->pos());
+            for (THelpButton* button : buttons) {
+                if (button->parentWidget() == label->parentWidget()) {
+                    EXPECT_FALSE(text.intersects(button->geometry()))
+                        << "under " << button->objectName().toStdString();
+                }
+            }
+        }
+        for (kv::StaticText* text : panel->findChildren<kv::StaticText*>()) {
+            SCOPED_TRACE(text->objectName().toStdString() + " \"" + text->text().toStdString() +
+                         "\"");
+            EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->width() - 4);
+        }
+        for (kv::SpeedButton* button : panel->findChildren<kv::SpeedButton*>()) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 4);
+        }
+    };
+    {
+        SCOPED_TRACE("master layout");
+        check(form.Panel1);
+    }
+    {
+        // The player's longest texts: no card, and a summer-time table out of date.
+        SCOPED_TRACE("player layout");
+        form.setPlayerLayout();
+        LegalTableId = 0xC80B0900;
+        form.refreshPlayerPanel();
+        QCoreApplication::processEvents();
+        check(form.PanelAX);
+        LegalTableId = 0;
     }
 }
 
