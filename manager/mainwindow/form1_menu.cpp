@@ -1,5 +1,6 @@
 // TForm1: the menu tree and its handlers.
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -68,8 +69,13 @@ void TForm1::createMenu() {
     HelpLanguage1 = addSubmenu(Help1, "HelpLanguage1", "H&elp Language");
     italiano1 = addItem(HelpLanguage1, "italiano1", "&italiano");
     english1 = addItem(HelpLanguage1, "english1", "&english");
-    italiano1->setCheckable(true);
-    english1->setCheckable(true);
+    // One choice of two: a mark beside the chosen item only, none beside the other.
+    auto* helpLanguages = new QActionGroup(HelpLanguage1);
+    helpLanguages->setExclusive(true);
+    for (QAction* item : {italiano1, english1}) {
+        item->setCheckable(true);
+        helpLanguages->addAction(item);
+    }
     italiano1->setChecked(true);
     Help1->addMenu(HelpLanguage1);
     MainMenu1->addMenu(Help1);

@@ -165,3 +165,45 @@ TEST_F(MainWindowTest, HelpLanguageMenuSwitchesChecksFileAndSettings) {
             QByteArray("Lingua = (null)\r\nmapfile = (null)\r\nhelp = ") + step.language + "\r\n");
     }
 }
+
+// The two help languages are one choice: the chosen item carries a mark, the other shows nothing
+// beside its text (no empty check box).
+TEST_F(MainWindowTest, HelpLanguageMenuMarksTheChosenItemOnly) {
+    TForm1& form = start();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QMenu* menu = form.HelpLanguage1;
+    // The columns of `item`'s row where something is drawn on the menu's background.
+    const auto drawnColumns = [&](QAction* item) {
+        const QImage picture = menu->grab().toImage();
+        const QRect row = menu->actionGeometry(item);
+        const int y = row.center().y();
+        const QRgb background = picture.pixel(row.right() - 2, y);
+        int first = -1, last = -1;
+        for (int x = row.left() + 2; x < row.right() - 2; ++x)
+            for (int dy = -row.height() / 3; dy <= row.height() / 3; ++dy)
+                if (picture.pixel(x, y + dy) != background) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                }
+        return std::pair(first, last);
+    };
+    for (QAction* chosen : {form.english1, form.italiano1}) {
+        QAction* other = chosen == form.english1 ? form.italiano1 : form.english1;
+        SCOPED_TRACE(chosen->objectName().toStdString());
+        ASSERT_TRUE(chooseFromMenu({form.Help1, form.HelpLanguage1}, chosen));
+        ASSERT_TRUE(chooseFromMenu({form.Help1}, form.HelpLanguage1->menuAction()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+        // Only the text of the other item is drawn; the chosen one has its mark before its text.
+        const auto [otherFirst, otherLast] = drawnColumns(other);
+        const int otherText = menu->fontMetrics().horizontalAdvance(other->text().remove('&'));
+        EXPECT_GE(otherFirst, otherLast - otherText - 1);
+        const auto [chosenFirst, chosenLast] = drawnColumns(chosen);
+        EXPECT_LT(chosenFirst, otherFirst);
+        menu->close();
+        form.Help1->close();
+        EXPECT_TRUE(chosen->isChecked());
+        EXPECT_FALSE(other->isChecked());
+    }
+}
