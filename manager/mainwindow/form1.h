@@ -322,6 +322,10 @@ class TForm1 : public QMainWindow,
     std::array<std::uint8_t, kMessageMapSize> shownMessageMap{};
     // 1 from setPlayerLayout to the end of the next player refresh.
     int playerPanelFresh = 0;
+    // The playback button (SPstartHP or SPstartCh) of the playback started or found under way,
+    // null when none; playbackSeen once the player has reported it playing.
+    kv::SpeedButton* playbackButton = nullptr;
+    bool playbackSeen = false;
 
   private:
     // ---- end player panel ----

@@ -174,15 +174,19 @@ void playOrStop(TForm1& f, TPlayerStatus& status, kv::SpeedButton* button, kv::S
             static_cast<std::uint8_t>(f.CBMsgList->currentText().left(3).toInt());
         status.addCommand(playCommand);
         other->setEnabled(false);
+        f.playbackButton = button;
+        f.playbackSeen = false;
     } else {
         status.addCommand(PlayerCommand::stop);
         other->setEnabled(true);
+        f.playbackButton = nullptr;
     }
     reqPlayerWrite = 1;  // whatever FirstStatusAfterConnect says
 }
 
-// Step 6: the playback buttons, the first case that applies. The button left disabled while the
-// other plays tells which output is playing.
+// Step 6: the playback buttons, the first case that applies. The button that started the
+// playback is the one shown playing: the player may report it a read late, after a read that
+// raised both buttons. Without one, the button left disabled while the other plays tells.
 void refreshPlayback(TForm1& f, TPlayerStatus& status) {
     const bool playing = status.bytes[PlayerOffset::sdState] & SdState::playing;
     if (f.CBMsgList->currentIndex() < 0) {
@@ -192,6 +196,8 @@ void refreshPlayback(TForm1& f, TPlayerStatus& status) {
         // Found playing as the layout was set: taken as playing on the channels.
         f.SPstartHP->setEnabled(false);
         setPlayButton(f.SPstartCh, true, true, kStopChannelsCaption);
+        f.playbackButton = f.SPstartCh;
+        f.playbackSeen = true;
     } else if (EditFlags.editPlayHeadphone) {
         playOrStop(f, status, f.SPstartHP, f.SPstartCh, PlayerCommand::playHeadphone);
         EditFlags.editPlayHeadphone = 0;
@@ -199,14 +205,24 @@ void refreshPlayback(TForm1& f, TPlayerStatus& status) {
         playOrStop(f, status, f.SPstartCh, f.SPstartHP, PlayerCommand::playChannels);
         EditFlags.editPlayChannels = 0;
     } else if (playing) {
-        if (f.SPstartHP->isEnabled()) {
+        if (f.playbackButton == f.SPstartHP) {
+            f.SPstartCh->setEnabled(false);
+            setPlayButton(f.SPstartHP, true, true, kStopHeadphoneCaption);
+        } else if (f.playbackButton == f.SPstartCh) {
+            f.SPstartHP->setEnabled(false);
+            setPlayButton(f.SPstartCh, true, true, kStopChannelsCaption);
+        } else if (f.SPstartHP->isEnabled()) {
             f.SPstartHP->setDown(true);
             f.SPstartHP->setText(kStopHeadphoneCaption);
         } else {
             f.SPstartCh->setDown(true);
             f.SPstartCh->setText(kStopChannelsCaption);
         }
+        f.playbackSeen = true;
     } else {
+        // A playback seen under way has ended; one just started may not be reported yet.
+        if (f.playbackSeen)
+            f.playbackButton = nullptr;
         setPlayButton(f.SPstartHP, true, false, kPlayHeadphoneCaption);
         setPlayButton(f.SPstartCh, true, false, kPlayChannelsCaption);
     }
@@ -235,6 +251,8 @@ void TForm1::setPlayerLayout() {
     PanelAX->raise();
     showConfigOrigin();
     playerPanelFresh = 1;
+    playbackButton = nullptr;
+    playbackSeen = false;
     setHelpContext(kPlayerHelpContext);
 }
 

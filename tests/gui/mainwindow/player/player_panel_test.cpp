@@ -381,6 +381,46 @@ TEST_F(PlayerPanelTest, StopWhilePlayingOnTheChannels) {
     EXPECT_TRUE(form.SPstartHP->isEnabled());
 }
 
+// The player may report the playback one read late: the button that started it is the one shown
+// playing, and it stops it.
+TEST_F(PlayerPanelTest, PlaybackReportedOneReadLateStaysOnTheButtonThatStartedIt) {
+    struct Case {
+        const char* name;
+        kv::SpeedButton* TForm1::*started;
+        kv::SpeedButton* TForm1::*other;
+        const char* stopCaption;
+    };
+    const Case cases[] = {
+        {"channels", &TForm1::SPstartCh, &TForm1::SPstartHP, "STOP Channels ||"},
+        {"headphone", &TForm1::SPstartHP, &TForm1::SPstartCh, "STOP HeadPhone ||"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm1& form = startPlayer();
+        TPlayerStatus s = block({5});
+        readAndRefresh(s);
+        click(form.*c.started);
+        form.refreshPlayerPanel();
+        readAndRefresh(s);  // not playing yet
+        s.bytes[PlayerOffset::sdState] |= SdState::playing;
+        for (int read = 0; read < 2; ++read) {
+            readAndRefresh(s);
+            EXPECT_TRUE((form.*c.started)->down());
+            EXPECT_EQ((form.*c.started)->text(), c.stopCaption);
+            EXPECT_FALSE((form.*c.other)->down());
+            EXPECT_FALSE((form.*c.other)->isEnabled());
+        }
+        reqPlayerWrite = 0;
+        click(form.*c.started);
+        form.refreshPlayerPanel();
+        EXPECT_EQ(commandsOf(current()), PlayerCommand::stop);
+        EXPECT_EQ(reqPlayerWrite, 1);
+        s.bytes[PlayerOffset::sdState] &= ~SdState::playing;
+        readAndRefresh(s);
+        EXPECT_TRUE((form.*c.other)->isEnabled());
+    }
+}
+
 TEST_F(PlayerPanelTest, PlayButtonsDoNothingWithoutASelection) {
     TForm1& form = startPlayer();
     readAndRefresh(block({5}));
