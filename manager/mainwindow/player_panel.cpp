@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <mutex>
@@ -246,7 +247,9 @@ void TForm1::setPlayerLayout() {
     Report1->menuAction()->setEnabled(false);
     PanelAX->show();
     playerPanelVisible_ = true;
-    setFixedSize(kPlayerClientWidth, kPlayerClientHeight);
+    // The client area lies below the menu bar, which on Windows is outside it, as the master
+    // layout's size is mapped too.
+    setFixedSize(kPlayerClientWidth, menuBar()->sizeHint().height() + kPlayerClientHeight);
     setWindowTitle(kPlayerCaption);
     PanelAX->raise();
     showConfigOrigin();

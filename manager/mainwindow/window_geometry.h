@@ -7,7 +7,7 @@ inline constexpr char kPlayerCaption[] = "VRAX4720 Manager";
 // The panel grid below the menu bar; the status bar follows it.
 inline constexpr int kPanelGridWidth = 840;
 inline constexpr int kPanelGridHeight = 570;
-// The client area of the player layout.
+// The client area of the player layout, below the menu bar.
 inline constexpr int kPlayerClientWidth = 500;
 inline constexpr int kPlayerClientHeight = 350;
 

@@ -112,7 +112,7 @@ TEST_F(PlayerE2ETest, PlayerLayoutClockAlignmentAndUnplug) {
     ASSERT_TRUE(
         pumpUntil([&] { return form.playerPanelVisible() && form.CBMsgList->count() == 7; }));
     EXPECT_EQ(form.windowTitle(), "VRAX4720 Manager");
-    EXPECT_EQ(form.size(), QSize(500, 350));
+    EXPECT_EQ(form.size(), QSize(500, form.menuBar()->sizeHint().height() + 350));
     EXPECT_EQ(form.CBMsgList->itemText(6), "040.WAV");
     EXPECT_EQ(form.STMsgSD->text(), "SD card inserted");
     EXPECT_EQ(form.STMsgLegalRel->text(), "Summer legal time ID = 8.3.1");

@@ -180,9 +180,16 @@ TEST_F(MainWindowTest, WindowHoldsMenuBarPanelGridAndStatusBarExactly) {
     EXPECT_EQ(form.HelpContext(), 3000);
 
     // The player layout and back.
+    // The player's client area is 500 x 350 below the menu bar, which on Windows lies outside the
+    // client area: the player panel over the status bar.
     form.show();
     form.setPlayerLayout();
-    EXPECT_EQ(form.size(), QSize(500, 350));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.size(), QSize(500, form.menuBar()->sizeHint().height() + 350));
+    EXPECT_EQ(form.Panel1->size(), QSize(500, 350 - 30));
+    EXPECT_EQ(form.PanelAX->geometry(), form.Panel1->rect());
+    EXPECT_EQ(form.Label1->geometry().bottom(), form.PanelAX->height() - 1);
+    EXPECT_GT(form.Label1->y(), form.SPstartCh->geometry().bottom());
     EXPECT_EQ(form.windowTitle(), "VRAX4720 Manager");
     EXPECT_EQ(form.HelpContext(), 5000);
     EXPECT_TRUE(form.playerPanelVisible());

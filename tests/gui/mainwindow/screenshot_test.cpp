@@ -21,6 +21,6 @@ TEST_F(MainWindowTest, WritesAScreenshotOfThePlayerLayout) {
     const QString folder = QStringLiteral(KV4720_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
     const QImage picture = form.grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(500, 350));
+    EXPECT_EQ(picture.size(), form.size());
     EXPECT_TRUE(picture.save(folder + "/playerwindow.png"));
 }

@@ -476,10 +476,11 @@ TEST_F(PlayerPanelTest, LayoutsSwitchSizeCaptionMenusHelpAndConfigText) {
         const char* caption;
         int help;
     };
+    const QSize playerSize(500, form.menuBar()->sizeHint().height() + 350);
     const Step steps[] = {
-        {true, QSize(500, 350), "VRAX4720 Manager", 5000},
+        {true, playerSize, "VRAX4720 Manager", 5000},
         {false, masterSize, "R4720 Manager", 3000},
-        {true, QSize(500, 350), "VRAX4720 Manager", 5000},
+        {true, playerSize, "VRAX4720 Manager", 5000},
         {false, masterSize, "R4720 Manager", 3000},
     };
     EXPECT_EQ(masterSize, QSize(840, form.menuBar()->sizeHint().height() + 570 + 30));
