@@ -366,6 +366,7 @@ bool TForm2::FormClose(QObject*) {
         case kv::MsgResult::Yes:
             ConfigImage.bytes = editImage.bytes;
             ConfigModified = 1;
+            configChangedOnPc();
             showConfigOrigin();
             return true;
         case kv::MsgResult::No:

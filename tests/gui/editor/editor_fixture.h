@@ -52,6 +52,7 @@ class EditorTest : public testing::Test {
         editImage.bytes.fill(0);
         ConfigModified = 0;
         ConfigOrigin = coDefault;
+        reqConfigUpload = 0;
         HelpLanguage = QStringLiteral("italiano");
         resetNamesToDefaults();
     }

@@ -232,6 +232,7 @@ TEST_F(EditorTest, CancelKeepsTheWindowWithItsEditsAndALaterYesSavesThem) {
 }
 
 TEST_F(EditorTest, YesMarksTheConfigurationModifiedEvenWhenAChangeWasUndone) {
+    reqConfigUpload = 1;  // an upload kept across a link failure: the changes kept are newer
     ConfigImage.msgEvent(1)[0] = 0x01;
     const auto before = ConfigImage.bytes;
     OriginDisplay origin;
@@ -246,6 +247,7 @@ TEST_F(EditorTest, YesMarksTheConfigurationModifiedEvenWhenAChangeWasUndone) {
     EXPECT_EQ(ConfigImage.bytes, before);
     EXPECT_EQ(ConfigModified.load(), 1);
     EXPECT_EQ(origin.shown, 1);
+    EXPECT_EQ(reqConfigUpload.load(), 0);
 }
 
 // The editor reopens on "Units" with the unit and key last shown; each other page shows the item
