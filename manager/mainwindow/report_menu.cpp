@@ -96,11 +96,13 @@ void TForm1::showReport(int kind, int masterAddress, ReportLines body) {
     const ReportLines lines =
         composeReport(frame, masterAddress, kv::localTimeNow(), std::move(body));
     Form3->setWindowTitle(frame.caption);
+    Form3->beginUpdate();
     Form3->clearReport();
     if (frame.configuration)
         Form3->setOuterWidth(kConfigurationReportWidth);
     for (const ReportLine& line : lines)
         writeReportLine(line.text, line.style);
+    Form3->endUpdate();
     Form3->showReport();
 }
 

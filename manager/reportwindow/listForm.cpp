@@ -88,11 +88,33 @@ TForm3::TForm3(QWidget* Owner) : QWidget(Owner, Qt::Window) {
 
 // ---- writing a report ----
 
+QTextDocument* TForm3::target() const {
+    return pending_ != nullptr ? pending_ : RichEdit1->document();
+}
+
+void TForm3::beginUpdate() {
+    if (pending_ == nullptr)
+        pending_ = new QTextDocument(RichEdit1);  // the text control deletes it when replaced
+    // Writing a report is no step the user could undo; undo comes back when it is shown.
+    pending_->setUndoRedoEnabled(false);
+    pending_->setDefaultFont(RichEdit1->document()->defaultFont());
+    holdsLines_ = false;
+}
+
+void TForm3::endUpdate() {
+    if (pending_ == nullptr)
+        return;
+    // A whole new document: the text control lays it out step by step, the visible part first.
+    RichEdit1->setDocument(std::exchange(pending_, nullptr));
+}
+
 void TForm3::clearReport() {
     pendingOuterWidth_ = 0;
-    // Writing a report is no step the user could undo; undo comes back when it is shown.
-    RichEdit1->document()->setUndoRedoEnabled(false);
-    RichEdit1->clear();
+    target()->setUndoRedoEnabled(false);
+    if (pending_ != nullptr)
+        pending_->clear();
+    else
+        RichEdit1->clear();
     holdsLines_ = false;
 }
 
@@ -142,7 +164,7 @@ void TForm3::addLine(const QString& text) {
     QTextBlockFormat block;
     block.setAlignment(alignment_);
     const QTextCharFormat& format = charFormat();
-    QTextCursor cursor(RichEdit1->document());
+    QTextCursor cursor(target());
     cursor.movePosition(QTextCursor::End);
     if (lineCount() == 0) {
         cursor.setBlockFormat(block);
@@ -155,7 +177,7 @@ void TForm3::addLine(const QString& text) {
 }
 
 int TForm3::lineCount() const {
-    const QTextDocument* document = RichEdit1->document();
+    const QTextDocument* document = target();
     if (!holdsLines_ && document->isEmpty())
         return 0;
     return document->blockCount();
@@ -173,6 +195,7 @@ void TForm3::resizeOuterWidth(int width) {
 }
 
 void TForm3::showReport() {
+    endUpdate();
     RichEdit1->document()->setUndoRedoEnabled(true);
     // A new report is read from its top.
     RichEdit1->moveCursor(QTextCursor::Start);
@@ -191,7 +214,7 @@ QStringList TForm3::reportLines() const {
     QStringList lines;
     if (lineCount() == 0)
         return lines;
-    for (QTextBlock b = RichEdit1->document()->begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = target()->begin(); b.isValid(); b = b.next()) {
         // A line break typed inside a line starts a line of its own in the file.
         lines << b.text().split(QChar::LineSeparator);
     }

@@ -3,6 +3,7 @@
 //
 // How another window writes a report into it (main thread only):
 //   Form3->setWindowTitle(title);   // the caption; also the title of the print job
+//   Form3->beginUpdate();           // optional: for a long report, see below
 //   Form3->clearReport();           // no line left
 //   Form3->setParagraphAlignment(Qt::AlignHCenter);  // attributes of the insertion point: each
 //   Form3->setUnderline(true);                       // call changes one of them and keeps the
@@ -11,6 +12,9 @@
 //   Form3->addLine(text);           // a new last line with the attributes set (text is plain)
 //   Form3->lineCount();             // the lines it holds
 //   Form3->showReport();            // visible and in front, not modal
+// Between beginUpdate and endUpdate (or showReport) the lines go into a new text of their own
+// that replaces the shown one at the end: thousands of lines are then laid out once, the
+// visible part first, in place of once per line.
 // The main window's reports set the attributes of every line at once with writeReportLine
 // (report_style.h). A modal window that writes a report should not block Form3 (open it
 // window-modal), so that the user can read the report while it stays open.
@@ -26,6 +30,7 @@
 #include "platform/file_dialogs.h"
 
 class QAction;
+class QTextDocument;
 class QTextEdit;
 class QToolBar;
 class QToolButton;
@@ -43,6 +48,8 @@ class TForm3 : public QWidget {
     static constexpr int kShowTop = 10;
 
     // ---- writing a report ----
+    void beginUpdate();
+    void endUpdate();
     void clearReport();
     void setParagraphAlignment(Qt::Alignment alignment);
     void setUnderline(bool on);
@@ -85,6 +92,8 @@ class TForm3 : public QWidget {
 
   private:
     const QTextCharFormat& charFormat();
+    // The text the lines go to: the new one while an update runs, else the shown one.
+    QTextDocument* target() const;
     void resizeOuterWidth(int width);
 
     Qt::Alignment alignment_ = Qt::AlignLeft;
@@ -93,8 +102,9 @@ class TForm3 : public QWidget {
     QString fontName_ = QStringLiteral("Tahoma");
     QTextCharFormat format_;
     bool formatValid_ = false;
-    bool holdsLines_ = false;    // a line was added since the last clear
-    int pendingOuterWidth_ = 0;  // the outer width asked for before the window was shown
+    QTextDocument* pending_ = nullptr;  // the text an update writes, owned by RichEdit1
+    bool holdsLines_ = false;           // a line was added since the last clear
+    int pendingOuterWidth_ = 0;         // the outer width asked for before the window was shown
 };
 
 // The name the save dialog proposes after a change of file type: the file part of `name` with

@@ -180,6 +180,29 @@ TEST_F(ReportWindowTest, LinesTakeTheAttributesSetBeforeThemAndAClearLeavesNone)
     EXPECT_EQ(window_.windowTitle(), "Configuration report");
 }
 
+TEST_F(ReportWindowTest, LinesOfAnUpdateReplaceTheTextAtItsEnd) {
+    writeSample();
+    const QString shown = window_.RichEdit1->toPlainText();
+    window_.beginUpdate();
+    window_.clearReport();
+    window_.setUnderline(true);
+    window_.addLine(QStringLiteral("first"));
+    window_.setUnderline(false);
+    window_.addLine(QString());
+    window_.addLine(QStringLiteral("third"));
+    EXPECT_EQ(window_.lineCount(), 3);                   // the lines written so far
+    EXPECT_EQ(window_.RichEdit1->toPlainText(), shown);  // still the old report on screen
+    window_.showReport();                                // ends the update
+    EXPECT_EQ(window_.RichEdit1->toPlainText(), "first\n\nthird");
+    EXPECT_EQ(window_.reportLines(), QStringList({"first", "", "third"}));
+    EXPECT_TRUE(window_.RichEdit1->document()->begin().charFormat().fontUnderline());
+    // The user may go on editing the new text, with undo.
+    window_.RichEdit1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window_.RichEdit1, "!");
+    EXPECT_EQ(window_.reportLines().last(), "third!");
+    EXPECT_TRUE(window_.RichEdit1->document()->isUndoAvailable());
+}
+
 TEST_F(ReportWindowTest, TheTextStaysPlainWhateverItHolds) {
     window_.clearReport();
     window_.addLine(QStringLiteral("<b>Unit</b> & <i>hall</i>"));
