@@ -1,0 +1,36 @@
+#include "platform/process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QFile>
+#include <cerrno>
+#include <vector>
+
+extern char** environ;
+
+namespace kv {
+
+int runAndWait(const QString& program, const QStringList& arguments) {
+    std::vector<QByteArray> args;
+    args.push_back(QFile::encodeName(program));
+    for (const QString& a : arguments)
+        args.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int started = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (started != 0)
+        return started;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+}  // namespace kv
