@@ -1,0 +1,88 @@
+// The message folder on disk: choosing and creating it, the paths in it, and its message files
+// NNN.WAV. The player's card file system ignores letter case and Linux's does not, so message
+// files are looked up by number whatever the case of their names (005.WAV, 005.wav, 005.Wav).
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "msgfolder/msg_list.h"
+#include "platform/atomic_file.h"
+
+namespace msgfolder {
+
+inline constexpr char kMsgFolderName[] = "MSGTELK";
+inline constexpr char kMsgListName[] = "MSGLIST.TXT";
+
+// The longest path the compiler keeps, in characters. The folder's own path is refused when the
+// index's path in it would be longer, so every path made from it fits.
+inline constexpr int kMaxPathLength = 1999;
+
+// The message folder for a folder the user chose: the folder itself when it is named exactly
+// "MSGTELK" (letter case counts), else its MSGTELK folder; never with a trailing "/" (the root
+// gives "/MSGTELK").
+QString msgFolderFor(const QString& chosen);
+
+// The outcome of a folder choice: the folder settled, or the errno that stopped it (the folder
+// path is then the one that failed).
+struct FolderChoice {
+    bool settled = false;
+    QString path;
+    int error = 0;
+};
+
+// Settles the message folder for `chosen`: creates MSGTELK when no directory of that name is
+// there. A path longer than kMaxPathLength allows is refused with ENAMETOOLONG, touching nothing.
+FolderChoice settleMsgFolder(const QString& chosen);
+
+// `folder` + "/" + name.
+QString folderFile(const QString& folder, const char* name);
+
+// The file name of message n as the compiler writes it: "005.WAV".
+QString messageFileName(int number);
+
+// One regular file that stands for a message.
+struct MessageFile {
+    QString name;
+    qint64 size = 0;
+};
+
+// The message files of a folder by number, read in one pass over the folder. Directories and
+// names that are not a message number 001..127 + ".wav" (any case) are not message files.
+class MessageFolder {
+  public:
+    // Reads `folderPath`; nothing when it cannot be listed (`result` then tells why).
+    static std::optional<MessageFolder> scan(const QString& folderPath,
+                                             kv::FileResult* result = nullptr);
+
+    const std::vector<MessageFile>& files(int number) const;
+
+  private:
+    std::array<std::vector<MessageFile>, kLastMessage + 1> files_;
+};
+
+// A WAV file copied into the message folder under a temporary name, flushed to the disk, waiting
+// to become a message.
+struct StagedMessage {
+    kv::FileResult result;
+    QString tempPath;
+    qint64 size = 0;
+};
+StagedMessage stageMessageCopy(const QString& source, const QString& folder);
+
+// Makes a staged copy message n: renamed to NNN.WAV over an older file of that name, and the
+// names that differ from it only in letter case removed, so one file stands for the message.
+kv::FileResult placeStagedMessage(const StagedMessage& staged, const QString& folder, int number);
+
+// Removes a staged copy that is not wanted.
+void discardStagedMessage(const StagedMessage& staged);
+
+// Whether message n has a file in the folder: ENOENT when none.
+kv::FileResult checkMessageFile(const QString& folder, int number);
+
+// Deletes every file that stands for message n; ENOENT when there is none.
+kv::FileResult deleteMessageFiles(const QString& folder, int number);
+
+}  // namespace msgfolder

@@ -1,0 +1,43 @@
+// Loading the index against the folder's message files, and saving it.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+#include "msgfolder/error_log.h"
+#include "msgfolder/message_files.h"
+#include "msgfolder/msg_list.h"
+#include "platform/atomic_file.h"
+
+namespace msgfolder {
+
+// What a load found.
+struct LoadResult {
+    kv::FileResult read;  // the index or the folder could not be read: nothing else is filled
+    MsgList list;
+    bool titleSeen = false;  // the index had a title line (else the title stays as it was)
+    std::vector<MsgProblem> problems;
+    kv::FileResult log;  // writing error.log
+
+    // Whether any row had a problem (the boxes that offer the report and a corrected save).
+    bool problemsFound() const { return !problems.empty(); }
+};
+
+// Reads the index text (CRs dropped) row by row against the folder's message files: rows with a
+// bad number or without exactly one file are discarded, missing or wrong sizes are taken from
+// the file, a missing description becomes "Unknown description". Rows keep the index's order;
+// sizes[number] gets the length of every row's file. Row numbers count the pieces that end with
+// a newline, up to and including the one examined.
+void checkMsgList(QStringView text, const MessageFolder& files, MsgFileSizes& sizes,
+                  LoadResult& result);
+
+// Loads `listPath` against the message files of `folderPath` and writes its error.log there,
+// dated `started`.
+LoadResult loadMsgList(const QString& folderPath, const QString& listPath, MsgFileSizes& sizes,
+                       const kv::SystemTime& started = kv::localTimeNow());
+
+// Writes the index anew, atomically: a failed save leaves the old file as it was.
+kv::FileResult saveMsgList(const QString& listPath, const MsgList& list, const MsgFileSizes& sizes);
+
+}  // namespace msgfolder
