@@ -8,6 +8,7 @@
 #include "data/settings.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/window_geometry.h"
+#include "msgfolder/sdimain.h"
 
 namespace {
 
@@ -107,9 +108,12 @@ void TForm1::createMenu() {
     bind(Exit1, &TForm1::Exit1Click);
 }
 
-// The windows and commands behind these items are built separately; until they are, the items
-// do nothing.
-void TForm1::Open2Click(QObject*) {}
+// Modal: its own event loop goes on serving the link's main-thread calls, so the live panels keep
+// updating behind it.
+void TForm1::Open2Click(QObject*) {
+    if (SDIAppForm != nullptr)
+        SDIAppForm->exec();
+}
 
 void TForm1::Help2Click(QObject*) {
     showHelp(kMenuHelpContext);

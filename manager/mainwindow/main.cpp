@@ -10,6 +10,7 @@
 #include "mainwindow/application.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/termination_signals.h"
+#include "msgfolder/sdimain.h"
 #include "reportwindow/listForm.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
         DataModule1 = new TDataModule1();
         Form2 = new TForm2(form->helpGlyph);
         AboutBoxMain = new TAboutBoxMain();
-        // The message folder compiler (TSDIAppForm) and the report window (TForm3) follow.
+        SDIAppForm = new TSDIAppForm();
         Form3 = new TForm3();
         application.exec();
     } catch (const std::exception& e) {
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     shutdownLink();
     delete Form3;
     Form3 = nullptr;
+    delete SDIAppForm;
+    SDIAppForm = nullptr;
     delete AboutBoxMain;
     AboutBoxMain = nullptr;
     delete Form2;

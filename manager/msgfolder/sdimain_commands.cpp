@@ -1,0 +1,248 @@
+// TSDIAppForm: the commands on the folder and the list. Every change of the list is saved at once;
+// a copy, delete or save that fails shows the system's text and leaves the folder and the list as
+// they were.
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <cerrno>
+#include <limits>
+
+#include "msgfolder/message_files.h"
+#include "msgfolder/msg_list_load.h"
+#include "msgfolder/sdimain.h"
+#include "platform/file_dialogs.h"
+#include "platform/message_box.h"
+#include "platform/process.h"
+#include "platform/show_last_error.h"
+
+using namespace msgfolder;
+
+namespace {
+
+const QString kLoadErrorCaption = QStringLiteral("Error loading message folder.");
+
+bool okCancel(QWidget* owner, const QString& text, const QString& caption, kv::MsgIcon icon) {
+    return kv::messageBox(owner, text, caption, kv::MsgButtons::OkCancel, icon) ==
+           kv::MsgResult::Ok;
+}
+
+std::uint32_t sizeEntry(qint64 length) {
+    return static_cast<std::uint32_t>(
+        std::min<qint64>(length, std::numeric_limits<std::uint32_t>::max()));
+}
+
+}  // namespace
+
+void TSDIAppForm::MsgFolderExecute(QObject*) {
+    const QString chosen = kv::browseForFolder(this, QStringLiteral("Message list folder"));
+    if (chosen.isEmpty())
+        return;
+    const FolderChoice choice = settleMsgFolder(chosen);
+    // A path too long to keep is not kept.
+    if (choice.error != ENAMETOOLONG)
+        msgFolderPath = choice.path;
+    if (!choice.settled) {
+        ShowLastError(choice.error);
+        return;
+    }
+    StatusPanel1->setText(QStringLiteral("Message folder: ") + msgFolderPath);
+    setFolderOpen(true);
+    msgListPath = folderFile(msgFolderPath, kMsgListName);
+
+    if (!QFileInfo::exists(msgListPath)) {
+        QString title = QString::fromLatin1(kUnknownDescription);
+        editText(title, 0);
+        setTitle(title);
+        if (!saveMsgList()) {
+            CloseFolderExecute(this);
+            return;
+        }
+    }
+    const int problems = loadMsgList();
+    if (problems < 0) {
+        // An index that cannot be read is never overwritten by a later save.
+        CloseFolderExecute(this);
+        return;
+    }
+    if (problems > 0) {
+        if (errorLogWritten_ && okCancel(this, QStringLiteral("Errors found: open the error log?"),
+                                         kLoadErrorCaption, kv::MsgIcon::Warning))
+            openErrorLog();
+        if (okCancel(this, QStringLiteral("Save the list with the corrections?"), kLoadErrorCaption,
+                     kv::MsgIcon::Warning))
+            saveMsgList();
+    }
+    Lista->show();
+}
+
+int TSDIAppForm::loadMsgList() {
+    const LoadResult loaded = msgfolder::loadMsgList(msgFolderPath, msgListPath, msgFileSize);
+    if (!loaded.read) {
+        ShowLastError(loaded.read.error);
+        return -1;
+    }
+    if (loaded.titleSeen)
+        setTitle(loaded.list.title);
+    list_.rows.insert(list_.rows.end(), loaded.list.rows.begin(), loaded.list.rows.end());
+    showList();
+    selectRow(0);
+    errorLogWritten_ = loaded.log.ok;
+    if (!loaded.log)
+        ShowLastError(loaded.log.error);
+    return loaded.problemsFound() ? 1 : 0;
+}
+
+bool TSDIAppForm::saveMsgList() {
+    const kv::FileResult saved = msgfolder::saveMsgList(msgListPath, list_, msgFileSize);
+    if (!saved)
+        ShowLastError(saved.error);
+    return saved.ok;
+}
+
+// The desktop's opener shows the log; the compiler waits until it has ended.
+void TSDIAppForm::openErrorLog() {
+    const int error =
+        kv::runAndWait(QStringLiteral("xdg-open"), {folderFile(msgFolderPath, kErrorLogName)});
+    if (error != 0)
+        ShowLastError(error);
+}
+
+void TSDIAppForm::CloseFolderExecute(QObject*) {
+    setFolderOpen(false);
+    setTitle(QString());
+    list_.rows.clear();
+    showList();
+    Lista->hide();
+    StatusPanel1->setText(QStringLiteral("Message folder: not selected"));
+}
+
+void TSDIAppForm::AddMsgExecute(QObject*) {
+    kv::FileDialogOptions options;
+    options.title = QStringLiteral("Open wave files");
+    options.filter = QStringLiteral("wave files (*.wav)|*.wav");
+    const QString source = kv::openFileDialog(this, options);
+    if (source.isEmpty())
+        return;
+    if (source.size() > kMaxPathLength) {
+        ShowLastError(ENAMETOOLONG);
+        return;
+    }
+    const QString description =
+        descriptionText(source.mid(source.lastIndexOf(QLatin1Char('/')) + 1));
+    QString number;
+    do {
+        if (!askMsgNumber(number, QStringLiteral("Add message to list")))
+            return;
+    } while (findKey(list_, number) >= 0);
+
+    const MsgList before = list_;
+    const int n = messageNumber(number);
+    const std::uint32_t sizeBefore = msgFileSize[n];
+    insertSorted(number, description);
+    Lista->setCursor(Qt::WaitCursor);
+    // The copy lands under a temporary name and becomes NNN.WAV only once the index that lists
+    // it is saved: a failure on the way leaves neither a half-copied file nor a row without one.
+    const StagedMessage staged = stageMessageCopy(source, msgFolderPath);
+    kv::FileResult result = staged.result;
+    if (result) {
+        msgFileSize[n] = sizeEntry(staged.size);
+        result = msgfolder::saveMsgList(msgListPath, list_, msgFileSize);
+        if (result) {
+            result = placeStagedMessage(staged, msgFolderPath, n);
+            if (!result)
+                msgfolder::saveMsgList(msgListPath, before, msgFileSize);
+        }
+        if (!result)
+            discardStagedMessage(staged);
+    }
+    Lista->unsetCursor();
+    if (!result) {
+        list_ = before;
+        msgFileSize[n] = sizeBefore;
+        showList();
+        ShowLastError(result.error);
+    }
+}
+
+void TSDIAppForm::DeleteMsgExecute(QObject*) {
+    const int row = currentRow();
+    const QString key = listEmpty() ? QString() : list_.rows[row].key;
+    if (!okCancel(this, QStringLiteral("ARE YOU SURE ?"),
+                  QStringLiteral("Remove file from Message List"), kv::MsgIcon::Warning))
+        return;
+    // Only a message number names a file to delete; the index is saved first, so that a failure
+    // leaves both the file and its row.
+    const int n = messageNumber(key);
+    kv::FileResult result = checkMessageFile(msgFolderPath, n);
+    if (!result) {
+        ShowLastError(result.error);
+        return;
+    }
+    MsgList after = list_;
+    after.rows.erase(after.rows.begin() + row);
+    MsgFileSizes sizesAfter = msgFileSize;
+    sizesAfter[n] = 0;
+    result = msgfolder::saveMsgList(msgListPath, after, sizesAfter);
+    if (result) {
+        result = deleteMessageFiles(msgFolderPath, n);
+        if (!result)
+            msgfolder::saveMsgList(msgListPath, list_, msgFileSize);
+    }
+    if (!result) {
+        ShowLastError(result.error);
+        return;
+    }
+    list_ = std::move(after);
+    msgFileSize = sizesAfter;
+    showList();
+    selectRow(std::min(row, static_cast<int>(list_.rows.size()) - 1));
+}
+
+void TSDIAppForm::ChgTitleExecute(QObject*) {
+    QString title = Edit2->text();
+    if (!editText(title, 0))
+        return;
+    const QString before = list_.title;
+    setTitle(title);
+    if (!saveMsgList())
+        setTitle(before);
+}
+
+bool TSDIAppForm::refuseEmptyList() {
+    if (!listEmpty())
+        return false;
+    kv::messageBox(this, QStringLiteral("LIST IS EMPTY"), QStringLiteral("Find file"),
+                   kv::MsgButtons::OkCancel, kv::MsgIcon::None);
+    return true;
+}
+
+void TSDIAppForm::FileFndExecute(QObject*) {
+    if (refuseEmptyList())
+        return;
+    QString number;
+    int row = -1;
+    do {
+        if (!askMsgNumber(number, QStringLiteral("Find message in list")))
+            return;
+        row = findKey(list_, number);
+    } while (row < 0);
+    selectRow(row);
+}
+
+void TSDIAppForm::ChgFileExecute(QObject*) {
+    if (refuseEmptyList())
+        return;
+    const int row = currentRow();
+    // The description of the current row's number: the first row with that key.
+    const int first = findKey(list_, list_.rows[row].key);
+    QString description = list_.rows[first].description;
+    if (!editText(description, 1))
+        return;
+    const QString before = list_.rows[first].description;
+    list_.rows[first].description = description;
+    if (!saveMsgList())
+        list_.rows[first].description = before;
+    showList();
+    selectRow(row);
+}
