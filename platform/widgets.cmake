@@ -8,4 +8,5 @@ target_sources(kvplatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/static_text.h ${CMAKE_CURRENT_LIST_DIR}/static_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vcl_panel.h ${CMAKE_CURRENT_LIST_DIR}/vcl_panel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wrap_button.h ${CMAKE_CURRENT_LIST_DIR}/wrap_button.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/track_bar.h ${CMAKE_CURRENT_LIST_DIR}/track_bar.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/track_bar.h ${CMAKE_CURRENT_LIST_DIR}/track_bar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/date_time_picker.h ${CMAKE_CURRENT_LIST_DIR}/date_time_picker.cpp)

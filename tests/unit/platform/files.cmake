@@ -4,7 +4,7 @@ kv4720_gtest(platform_text_file_test unit
   LIBS kvplatform)
 
 kv4720_gtest(platform_date_format_test unit
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/date_format_test.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/date_format_test.cpp ${CMAKE_CURRENT_LIST_DIR}/picker_format_test.cpp
   LIBS kvplatform)
 
 # A program that carries the manager's version block, read back by the test.
