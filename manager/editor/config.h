@@ -33,10 +33,13 @@
 
 #include "data/config_image.h"
 #include "editor/mask_grid_logic.h"
+#include "platform/date_format.h"
 
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
+class QRadioButton;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
@@ -44,8 +47,10 @@ class THelpButton;
 
 namespace kv {
 class Bevel;
+class DatePicker;
 class SpeedButton;
 class StaticText;
+class TimePicker;
 class VclPanel;
 }  // namespace kv
 
@@ -128,8 +133,50 @@ class TForm2 : public QDialog {
     // ---- timer page (timer_page*.cpp) ----
     void createTimerPage();
     void showTimer();
+    void listaToConf();
+    void showStopTime();
+    // The shown timer's start against the pickers and the PC clock, by mode: validate (1 when
+    // valid, else 0), from the PC clock (localNow), into the pickers, from the pickers.
+    enum : int { tdtValidate = 0, tdtFromClock = 1, tdtIntoPickers = 2, tdtFromPickers = 3 };
+    int timerDateTime(std::span<std::uint8_t, kBcdDateTimeSize> start, int mode);
+    void CBptyChange(QObject* Sender);
+    void SpeedButton9Click(QObject* Sender);
+    void RBoneTimeClick(QObject* Sender);
+    void RBdailyClick(QObject* Sender);
+    void RBweeklyClick(QObject* Sender);
+    void SBClick(QObject* Sender);
+    void DTPdayChange(QObject* Sender);
+    void DTPtimeChange(QObject* Sender);
+    void SBrepeatClick(QObject* Sender);
+    void STintClick(QObject* Sender);
+    void DTPstopChange(QObject* Sender);
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void changeSuTimer(QObject* Sender);
+    void changeGiuTimer(QObject* Sender);
+    QComboBox* CBpty = nullptr;
+    kv::SpeedButton* SpeedButton9 = nullptr;
+    QRadioButton* RBoneTime = nullptr;
+    QRadioButton* RBdaily = nullptr;
+    QRadioButton* RBweekly = nullptr;
+    kv::VclPanel* Panel2 = nullptr;
+    std::array<kv::SpeedButton*, 7> DayButtons{};  // SpeedButton1 "Mon" .. SpeedButton7 "Sun"
+    kv::StaticText* STdateT = nullptr;
+    kv::DatePicker* DTPday = nullptr;
+    kv::StaticText* STtimeT = nullptr;
+    kv::TimePicker* DTPtime = nullptr;
+    kv::SpeedButton* SBrepeat = nullptr;
+    kv::StaticText* STint = nullptr;
+    kv::TimePicker* DTPstop = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QListWidget* ListBox2 = nullptr;
+    QPushButton* Button1 = nullptr;  // "<<"
+    QPushButton* Button2 = nullptr;  // ">>"
+    kv::SpeedButton* SBsuT = nullptr;
+    kv::SpeedButton* SBgiuT = nullptr;
     // The timer page's output-event cell; changeNumOut edits it on page 4.
     kv::StaticText* SToe = nullptr;
+    kv::SystemTime localNow;  // the PC clock, read for the repair of an invalid start
     // ---- end timer page ----
 
     // Components of the form.
