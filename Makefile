@@ -51,14 +51,18 @@ run: build
 run-player:
 	$(MAKE) run SIM_FLAGS=--player
 
-# AddressSanitizer + UBSan over the unit, gui and e2e tests, and ThreadSanitizer over the link.
+# AddressSanitizer (leaks included) + UBSan over the unit, gui and e2e tests, and ThreadSanitizer
+# over the link and the programs where the window and the link worker run together. The
+# sanitizers' options come with the tests (tests/CMakeLists.txt).
+TSAN_TARGETS = link_worker_test link_codec_test emulator_test link_pty_test \
+  master_panel_e2e_test player_e2e_test config_commands_e2e_test manager_e2e_test kv4720 r4720-sim
 sanitize: deps
 	cmake -S . -B $(BUILD)-asan -DKV4720_SANITIZE=ON -DKV4720_BENCH=OFF -DKV4720_FUZZ=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 300 -L 'unit|gui|e2e'
+	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS) --timeout 300 -L 'unit|gui|e2e'
 	cmake -S . -B $(BUILD)-tsan -DKV4720_TSAN=ON -DKV4720_BENCH=OFF -DKV4720_FUZZ=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD)-tsan -j $(JOBS) --target link_worker_test link_codec_test emulator_test
-	cd $(BUILD)-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) --timeout 300 -E _NOT_BUILT
+	cmake --build $(BUILD)-tsan -j $(JOBS) --target $(TSAN_TARGETS)
+	cd $(BUILD)-tsan && ctest --output-on-failure -j $(JOBS) --timeout 300 -E _NOT_BUILT
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan

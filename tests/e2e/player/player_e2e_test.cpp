@@ -83,7 +83,7 @@ class PlayerE2ETest : public MainWindowTest {
         qputenv("KV4720_DEVICE", QByteArray::fromStdString(sim_->link()));
     }
     void TearDown() override {
-        form_.reset();  // the link goes first, while the sim still answers
+        endWindow();  // the link goes first, while the sim still answers
         dataModule_.reset();
         DataModule1 = nullptr;
         LegalTable.fill(0);

@@ -18,6 +18,7 @@
 
 #include "data/dati.h"
 #include "data/name_lists.h"
+#include "link/thread_usb.h"
 #include "link/usb_state.h"
 #include "mainwindow/form1.h"
 
@@ -33,7 +34,7 @@ class MainWindowTest : public testing::Test {
     }
 
     void TearDown() override {
-        form_.reset();
+        endWindow();
         resetSharedState();
         QDir::setCurrent(previousDir_);
     }
@@ -66,6 +67,8 @@ class MainWindowTest : public testing::Test {
     }
 
     TForm1& start() {
+        // One window at a time, as in the program: a second one would take over its link worker.
+        endWindow();
         form_ = std::make_unique<TForm1>();
         return *form_;
     }
@@ -86,6 +89,13 @@ class MainWindowTest : public testing::Test {
         }
         QTest::mouseClick(from, Qt::LeftButton, {}, where.center());
         return true;
+    }
+
+    // As the program ends: the link worker, which calls into the window, is joined before the
+    // window is destroyed.
+    void endWindow() {
+        EXPECT_TRUE(shutdownLink());
+        form_.reset();
     }
 
     template <typename T>
