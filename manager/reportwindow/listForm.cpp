@@ -93,28 +93,39 @@ QTextDocument* TForm3::target() const {
 }
 
 void TForm3::beginUpdate() {
-    if (pending_ == nullptr)
-        pending_ = new QTextDocument(RichEdit1);  // the text control deletes it when replaced
+    startPendingText();
+}
+
+void TForm3::startPendingText() {
+    pendingEdit_ = QTextCursor();
+    delete pending_;
+    pending_ = new QTextDocument(RichEdit1);  // the text control deletes it when replaced
     // Writing a report is no step the user could undo; undo comes back when it is shown.
     pending_->setUndoRedoEnabled(false);
     pending_->setDefaultFont(RichEdit1->document()->defaultFont());
+    // One edit for all the lines: nothing of the text is laid out while they come.
+    pendingEdit_ = QTextCursor(pending_);
+    pendingEdit_.beginEditBlock();
     holdsLines_ = false;
 }
 
 void TForm3::endUpdate() {
     if (pending_ == nullptr)
         return;
-    // A whole new document: the text control lays it out step by step, the visible part first.
+    pendingEdit_.endEditBlock();
+    pendingEdit_ = QTextCursor();
+    // A whole new text: the text control lays it out step by step, the visible part first.
     RichEdit1->setDocument(std::exchange(pending_, nullptr));
 }
 
 void TForm3::clearReport() {
     pendingOuterWidth_ = 0;
-    target()->setUndoRedoEnabled(false);
-    if (pending_ != nullptr)
-        pending_->clear();
-    else
-        RichEdit1->clear();
+    if (pending_ != nullptr) {
+        startPendingText();
+        return;
+    }
+    RichEdit1->document()->setUndoRedoEnabled(false);
+    RichEdit1->clear();
     holdsLines_ = false;
 }
 

@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QWidget>
 #include <array>
 
@@ -94,6 +95,8 @@ class TForm3 : public QWidget {
     const QTextCharFormat& charFormat();
     // The text the lines go to: the new one while an update runs, else the shown one.
     QTextDocument* target() const;
+    // A new text for the lines of an update, held in one edit.
+    void startPendingText();
     void resizeOuterWidth(int width);
 
     Qt::Alignment alignment_ = Qt::AlignLeft;
@@ -103,6 +106,7 @@ class TForm3 : public QWidget {
     QTextCharFormat format_;
     bool formatValid_ = false;
     QTextDocument* pending_ = nullptr;  // the text an update writes, owned by RichEdit1
+    QTextCursor pendingEdit_;           // holds the edit of pending_ open
     bool holdsLines_ = false;           // a line was added since the last clear
     int pendingOuterWidth_ = 0;         // the outer width asked for before the window was shown
 };
