@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -201,6 +202,19 @@ TEST_F(ReportWindowTest, LinesOfAnUpdateReplaceTheTextAtItsEnd) {
     QTest::keyClicks(window_.RichEdit1, "!");
     EXPECT_EQ(window_.reportLines().last(), "third!");
     EXPECT_TRUE(window_.RichEdit1->document()->isUndoAvailable());
+}
+
+TEST_F(ReportWindowTest, ANewReportIsShownFromItsTop) {
+    window_.clearReport();
+    for (int i = 0; i < 200; ++i)
+        window_.addLine(QStringLiteral("line %1 of a report wider than the window, so that it "
+                                       "scrolls sideways as well as down")
+                            .arg(i));
+    window_.showReport();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+    EXPECT_GT(window_.RichEdit1->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(window_.RichEdit1->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(window_.RichEdit1->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(ReportWindowTest, TheTextStaysPlainWhateverItHolds) {
