@@ -62,7 +62,10 @@ sanitize: deps
 	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS) --timeout 300 -L 'unit|gui|e2e'
 	cmake -S . -B $(BUILD)-tsan -DKV4720_TSAN=ON -DKV4720_BENCH=OFF -DKV4720_FUZZ=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-tsan -j $(JOBS) --target $(TSAN_TARGETS)
-	cd $(BUILD)-tsan && ctest --output-on-failure -j $(JOBS) --timeout 300 -E _NOT_BUILT
+	cd $(BUILD)-tsan && ctest --output-on-failure -j $(JOBS) --timeout 300 -E _NOT_BUILT -LE e2e
+	@# One at a time: the link's fixed reply waits over a pseudo-terminal leave no room for a
+	@# sanitized window, worker and simulator sharing the cores with other tests.
+	cd $(BUILD)-tsan && ctest --output-on-failure --timeout 300 -E _NOT_BUILT -L e2e
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan
