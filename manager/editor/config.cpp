@@ -103,6 +103,9 @@ void TForm2::createComponents() {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
+    // Modal over the main window only: the report window that the check reports open stays
+    // usable while the editor is open.
+    setWindowModality(Qt::WindowModal);
     QFont font = kv::tahomaFont(8);
     // The pages are laid out for Tahoma's narrow letters; a wider stand-in is condensed.
     if (QFontInfo(font).family() != QLatin1String("Tahoma")) {

@@ -57,7 +57,8 @@ class VclPanel;
 class TForm2 : public QDialog {
     Q_OBJECT
   public:
-    // `helpGlyph` is the main window's help picture (Image12), shown on the help buttons.
+    // `helpGlyph` is the main window's help picture (Image12), shown on the help buttons; `Owner`
+    // is the main window, the one window the editor's modal loop blocks.
     explicit TForm2(const QPixmap& helpGlyph, QWidget* Owner = nullptr);
     ~TForm2() override;
 

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         form = new TForm1();
         form->show();
         DataModule1 = new TDataModule1();
-        Form2 = new TForm2(form->helpGlyph);
+        Form2 = new TForm2(form->helpGlyph, form);
         AboutBoxMain = new TAboutBoxMain();
         SDIAppForm = new TSDIAppForm();
         Form3 = new TForm3();

@@ -1,0 +1,122 @@
+// The five check-report buttons write their lists of the working copy into the report window:
+// title, empty line, the matching records or "No match found", with the attributes set on the
+// window's text and its face left as it was.
+#include <QFontInfo>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "editor_fixture.h"
+#include "platform/dialog_seam.h"
+#include "reportwindow/listForm.h"
+
+namespace {
+
+class CheckReportTest : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        Form3 = new TForm3();
+    }
+    void TearDown() override {
+        delete Form3;
+        Form3 = nullptr;
+        EditorTest::TearDown();
+    }
+
+    QStringList report(QPushButton* button) {
+        click(button);
+        return Form3->reportLines();
+    }
+};
+
+}  // namespace
+
+TEST_F(CheckReportTest, AnAllZeroImageListsEveryKeyAndMessageEventAndNothingElse) {
+    TForm2& form = open();
+    const struct {
+        QPushButton* button;
+        const char* title;
+        int lines;  // below the title and the empty line
+        const char* first;
+    } reports[] = {
+        {form.Button3, "Keys and inputs with message or output event associated", 1,
+         "No match found"},
+        {form.Button4, "Keys and inputs with no zones associated", 624, "Unit (1) - Key/input 1"},
+        {form.Button5, "Message events with output event associated", 1, "No match found"},
+        {form.Button6, "Message events with no messages or zones associated", 127,
+         "Message event 1 - NO message - NO zones"},
+        {form.Button7, "Programmed timer events", 1, "No match found"},
+    };
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.title);
+        const QStringList lines = report(r.button);
+        EXPECT_EQ(Form3->windowTitle(), r.title);
+        ASSERT_EQ(lines.size(), r.lines + 2);
+        EXPECT_EQ(lines[0], r.title);
+        EXPECT_EQ(lines[1], "");
+        EXPECT_EQ(lines[2], r.first);
+        EXPECT_TRUE(Form3->isVisible());
+        EXPECT_TRUE(form.isVisible());  // the editor stays open
+    }
+    EXPECT_EQ(report(form.Button4).last(), "Unit (16) - ALL Esp. 2");
+}
+
+TEST_F(CheckReportTest, TitleLinesAreCentredUnderlinedAndLargeAndTheFaceIsLeftAlone) {
+    ConfigImage.msgEvent(3)[KeyField::outEvent] = 65;
+    Form3->setFontName(QStringLiteral("Courier"));  // as a main-window report may leave it
+    TForm2& form = open();
+    report(form.Button5);
+    struct Look {
+        QString text;
+        Qt::Alignment alignment;
+        bool underline;
+        int points;
+    };
+    const Look expected[] = {
+        {"Message events with output event associated", Qt::AlignHCenter, true, 12},
+        {"", Qt::AlignHCenter, true, 12},
+        {"Message event 3 - output event 65", Qt::AlignLeft, false, 8},
+    };
+    ASSERT_EQ(Form3->lineCount(), 3);
+    QTextBlock block = Form3->RichEdit1->document()->begin();
+    for (const Look& look : expected) {
+        SCOPED_TRACE(look.text.toStdString());
+        EXPECT_EQ(block.text(), look.text);
+        EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, look.alignment);
+        const QTextCharFormat format = block.charFormat();
+        EXPECT_EQ(format.fontUnderline(), look.underline);
+        EXPECT_EQ(format.fontPointSize(), look.points);
+        EXPECT_TRUE(QFontInfo(format.font()).fixedPitch());  // still the fixed face
+        block = block.next();
+    }
+    // The window's attributes are left as the report's last step set them.
+    EXPECT_EQ(Form3->paragraphAlignment(), Qt::AlignLeft);
+    EXPECT_FALSE(Form3->underline());
+    EXPECT_EQ(Form3->fontSize(), 8);
+    EXPECT_EQ(Form3->fontName(), "Courier");
+}
+
+// The lists read the working copy: a change not yet kept shows, and after No it is gone. The unit
+// part of a line is the unit's caption as the main window shows it when the button is pressed.
+TEST_F(CheckReportTest, ListsShowTheUnkeptChangesAndTheCurrentUnitNames) {
+    TForm2& form = open();
+    choose(form.CBUnit, 3);
+    choose(form.CBKey, 37);
+    click(cell(5, 0));
+    UnitNames[3] = QStringLiteral("Desk");
+    QStringList lines = report(form.Button4);
+    EXPECT_EQ(lines.size(), 2 + 623);
+    EXPECT_FALSE(lines.contains("Desk (4) - ALL Esp. 1"));
+    EXPECT_TRUE(lines.contains("Desk (4) - ALL Esp. 2"));
+    EXPECT_TRUE(lines.contains("Desk (4) - Key/input 1"));
+
+    kv::ScriptedDialogs dialogs;
+    dialogs.answer(kv::DialogAnswer::press(kv::MsgResult::No));
+    form.close();
+    open();
+    lines = report(form.Button4);
+    EXPECT_EQ(lines.size(), 2 + 624);
+    EXPECT_TRUE(lines.contains("Desk (4) - ALL Esp. 1"));
+}
