@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QPixmap>
@@ -69,15 +70,15 @@ class EditorTest : public testing::Test {
         ASSERT_EQ(form_->Page->currentIndex(), p);
     }
 
-    // The user chooses item i of a drop-down list (from the keyboard, as the list's own events
-    // come then).
+    // The user chooses item i of a drop-down list: opens it, moves to the item and takes it
+    // with Enter (only the item taken is activated, as with a click on it).
     static void choose(QComboBox* list, int i) {
-        while (list->currentIndex() < i) {
-            QTest::keyClick(list, Qt::Key_Down);
-        }
-        while (list->currentIndex() > i) {
-            QTest::keyClick(list, Qt::Key_Up);
-        }
+        list->showPopup();
+        QAbstractItemView* view = list->view();
+        view->setCurrentIndex(view->model()->index(i, list->modelColumn()));
+        QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_EQ(list->currentIndex(), i);
+        ASSERT_FALSE(view->isVisible());
     }
 
     static void click(QWidget* control) {
