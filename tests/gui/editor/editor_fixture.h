@@ -33,8 +33,9 @@ class EditorTest : public testing::Test {
         previousDir_ = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(folder_.path()));
         resetState();
-        QPixmap glyph(17, 17);
-        glyph.fill(Qt::yellow);
+        // The main window's help picture, as the program passes it.
+        const QPixmap glyph(QStringLiteral(KV4720_HELP_GLYPH));
+        ASSERT_FALSE(glyph.isNull());
         form_ = std::make_unique<TForm2>(glyph);
     }
 

@@ -7,7 +7,14 @@
 
 TEST_F(EditorTest, WritesScreenshotsOfThePages) {
     TDataModule1 data;  // the default configuration of master 0
-    // A few out events and inputs in each state, so that every colour shows.
+    // A key with zones on two masters, a message and a reset; a few out events and inputs in
+    // each state, so that every colour shows.
+    auto key = ConfigImage.keyRecord(0, 0);
+    key[0] = 0x3F;   // master 0, slave 0
+    key[6] = 0x0F;   // master 1, zones 9..12
+    key[7] = 0xF0;   // master 1, zones 21..24
+    key[KeyField::msgNumber] = 12;
+    key[KeyField::outEvent] = 64;
     auto out = ConfigImage.outEvent(1);
     out[0] = 0x05;   // outputs 1 and 3 activated...
     out[32] = 0x0F;  // ...outputs 2 and 4 deactivated
