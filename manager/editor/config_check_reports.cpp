@@ -29,6 +29,7 @@ void writeCheckReport(editor::CheckReport report) {
     }
     TForm3& window = *Form3;
     window.setWindowTitle(editor::checkReportTitle(report));
+    window.beginUpdate();  // up to 626 lines, laid out once
     window.clearReport();
     window.setParagraphAlignment(Qt::AlignHCenter);
     window.setUnderline(true);
@@ -44,6 +45,7 @@ void writeCheckReport(editor::CheckReport report) {
     if (window.lineCount() <= kHeaderLines) {
         window.addLine(QString::fromLatin1(editor::kNoMatchLine));
     }
+    window.endUpdate();
     window.showReport();
 }
 
