@@ -1,0 +1,97 @@
+// Config menu transfers against r4720-sim: the whole window and its link in this process, the
+// emulated master as a child with its request trace and control FIFO.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "config_commands_fixture.h"
+#include "link/usb_frame.h"
+#include "link/usb_state.h"
+#include "sim_process.h"
+#include "sim_trace.h"
+#include "support/event_pump.h"
+
+inline std::string hexOf(const std::uint8_t* bytes, std::size_t size) {
+    std::string out;
+    char two[3];
+    for (std::size_t i = 0; i < size; ++i) {
+        std::snprintf(two, sizeof two, "%02x", bytes[i]);
+        out += two;
+    }
+    return out;
+}
+
+inline std::uint8_t masterFlagsAsRead() {
+    std::lock_guard lock(StatusImageMutex);
+    return MasterStatus.bytes[MasterOffset::masterFlags];
+}
+
+class ConfigTransferE2ETest : public ConfigCommandsTest {
+  protected:
+    void SetUp() override {
+        ConfigCommandsTest::SetUp();
+        // The test plants bytes in the emulated unit through the control FIFO and reads what the
+        // unit was sent from the trace.
+        const std::string folder = folder_.path().toStdString();
+        kv::e2e::SimOptions options(folder + "/tty");
+        options.trace(folder + "/trace").control(folder + "/control");
+        sim_ = std::make_unique<kv::e2e::SimProcess>(R4720_SIM_PROGRAM, options);
+        ASSERT_TRUE(sim_->ready());
+        qputenv("KV4720_DEVICE", QByteArray::fromStdString(sim_->link()));
+    }
+
+    void TearDown() override {
+        ConfigCommandsTest::TearDown();  // the window's end joins the link first
+        sim_.reset();
+    }
+
+    // Plants `image` in the emulated master, 1 KiB per control line.
+    void plantConfig(const ImageBytes& image) {
+        constexpr std::size_t kChunk = 1024;
+        for (std::size_t at = 0; at < image.size(); at += kChunk)
+            ASSERT_TRUE(sim_->control("set config " + std::to_string(at) + " " +
+                                      hexOf(image.data() + at, kChunk)));
+    }
+
+    // Runs a transfer command from the menu and waits until the link has served it: the window
+    // enabled again and the configuration text shown anew (the link's last call).
+    void transfer(QAction* item, std::atomic<int>& request, const QString& text) {
+        item->trigger();
+        EXPECT_FALSE(form_->formEnabled());
+        EXPECT_EQ(request.load(), 1);
+        EXPECT_TRUE(kv::test::pumpUntil([&] {
+            return request == 0 && form_->formEnabled() && form_->statusPanelText(3) == text;
+        }));
+        EXPECT_EQ(request.load(), 0);
+        EXPECT_EQ(form_->statusPanelText(3), text);
+        EXPECT_EQ(ConnectionState.load(), csConnected);  // no failure on the way
+    }
+
+    // The last 256 bytes the unit was sent for each configuration block, from its trace.
+    std::vector<std::vector<std::uint8_t>> blocksWritten() const {
+        std::vector<std::vector<std::uint8_t>> blocks(kConfigBlockCount);
+        for (const auto& request : kv::e2e::requestsIn(sim_->trace())) {
+            if (request.size() <= kReplyPayloadOffset || request[0] != FRAME_START ||
+                request[kFrameCommandOffset] != CMD_WRITE_LARGE)
+                continue;
+            const std::uint8_t index = request[kFrameIndexOffset];  // 0..127: never stuffed
+            if (index >= kConfigBlockCount)
+                continue;
+            std::vector<std::uint8_t> payload(kConfigBlockSize + 1);
+            const std::size_t n =
+                unstuffUsbPayload(std::span(request).subspan(kReplyPayloadOffset), payload);
+            payload.resize(std::min(n, payload.size()));
+            blocks[index] = payload;
+        }
+        return blocks;
+    }
+
+    std::unique_ptr<kv::e2e::SimProcess> sim_;
+};
