@@ -342,4 +342,38 @@ TEST_F(SimTest, ControlFifo) {
     EXPECT_EQ(sim.nextLine(), "unplugged " + link);
 }
 
+// A placed fault waits for its request while others pass; an unplug placed on a request pulls
+// the unit out as that request arrives, before any reply, and "plug" brings it back.
+TEST_F(SimTest, PlacedFaultsWaitForTheirRequest) {
+    const std::string control = (dir / "control").string();
+    const std::string saved = (dir / "config.bin").string();
+    SimProcess sim(R4720_SIM_PROGRAM, SimOptions(link).control(control));
+    ASSERT_EQ(sim.nextLine(), "ready " + link);
+    Line line(link);
+    ASSERT_TRUE(line.isOpen());
+    ASSERT_TRUE(sim.control("fault wrong-index at 3:2"));
+    ASSERT_TRUE(sim.control("fault unplug at 4:1"));
+    // The control lines are taken in order: once the image is saved both faults are armed.
+    ASSERT_TRUE(sim.control("save config " + saved));
+    ASSERT_TRUE(eventually([&] { return fs::exists(saved); }));
+    EXPECT_EQ(fs::file_size(saved), 32768u);
+
+    EXPECT_EQ(line.exchange(frame(3, 1), 256).at(2), 0x01);
+    EXPECT_EQ(line.exchange(frame(3, 2), 256).at(2), 0x03);
+    EXPECT_EQ(line.exchange(frame(4, 0, mixed(256, 3))), (Bytes{0xC0, 0x04, 0x00}));
+    line.send(frame(4, 1, mixed(256, 4)));
+    ASSERT_EQ(sim.nextLine(), "unplugged " + link);
+    EXPECT_FALSE(linkExists());
+    int queued = 0;
+    EXPECT_NE(ioctl(line.fd(), FIONREAD, &queued), 0) << "the old line still answers";
+
+    ASSERT_TRUE(sim.control("plug"));
+    ASSERT_EQ(sim.nextLine(), "ready " + link);
+    Line after(link);
+    ASSERT_TRUE(after.isOpen());
+    EXPECT_EQ(unstuffed(after.exchange(frame(3, 0), 256)), mixed(256, 3));
+    EXPECT_NE(unstuffed(after.exchange(frame(3, 1), 256)), mixed(256, 4))
+        << "the unplugged write was stored";
+}
+
 }  // namespace

@@ -152,6 +152,28 @@ TEST(InProcessDevice, UnplugKillsOpenHandles) {
     FT_Close(h);
 }
 
+TEST(InProcessDevice, UnplugFaultPullsTheUnitAsTheRequestArrives) {
+    Unit unit(UnitKind::Master);
+    InProcessDevice device(unit);
+    FT_HANDLE h = 0;
+    ASSERT_EQ(FT_Open(0, &h), FT_OK);
+    unit.injectFaultAt(Fault::Unplug, 1, 1);
+    send(h, {0xC0, 0x05, 0x00});
+    EXPECT_EQ(readAll(h), (Bytes{0xC0, 0xFD, 0x00}));
+    send(h, {0xC0, 0x01, 0x00});  // the write itself goes out
+    std::uint32_t rx = 0, tx = 0, events = 0;
+    EXPECT_NE(FT_GetStatus(h, &rx, &tx, &events), FT_OK);
+    EXPECT_NE(FT_Purge(h, 3), FT_OK);
+    FT_HANDLE none = 0;
+    EXPECT_NE(FT_Open(0, &none), FT_OK);
+    FT_Close(h);
+    device.plug();
+    ASSERT_EQ(FT_Open(0, &h), FT_OK);
+    send(h, {0xC0, 0x05, 0x00});
+    EXPECT_EQ(readAll(h), (Bytes{0xC0, 0xFD, 0x00}));
+    FT_Close(h);
+}
+
 TEST(InProcessDevice, StartsUnpluggedWhenAsked) {
     Unit unit(UnitKind::Master);
     InProcessDevice device(unit, false);

@@ -17,8 +17,8 @@ namespace kv::emu {
 
 enum class UnitKind { Master, Player };
 
-// Faults for the next replies, consumed one per request in the order injected. Refuse and
-// Silence leave the request unserved; Echo delays the reply behind an echo of the request; the
+// Faults for the next replies, consumed one per request in the order injected. Refuse, Silence
+// and Unplug leave the request unserved; Echo delays the reply behind an echo of the request; the
 // others spoil the reply after the unit has served it (a write is stored even though its
 // acknowledgement arrives spoiled).
 enum class Fault {
@@ -29,7 +29,8 @@ enum class Fault {
     WrongEcho,   // byte 1 not the command
     WrongIndex,  // byte 2 not the index
     Silence,     // no reply at all
-    Echo         // first the plain echo C0 <cmd> <idx>; the reply follows once it has been read
+    Echo,        // first the plain echo C0 <cmd> <idx>; the reply follows once it has been read
+    Unplug       // no reply: the unit is pulled out as the request arrives
 };
 
 constexpr std::size_t kPageSize = 64;           // a master status page, the player block
@@ -60,9 +61,14 @@ class Unit {
     struct Reply {
         std::vector<std::uint8_t> now;
         std::vector<std::uint8_t> afterRead;
+        bool unplug = false;  // Fault::Unplug: whoever carries the line pulls the unit out
     };
     Reply respond(std::span<const std::uint8_t> request);
     void injectFault(Fault fault, int count = 1);
+    // A fault that waits for its request: the next `count` requests with this command (and this
+    // index; -1 any) get it, whatever other requests come between. It goes before the faults of
+    // injectFault for the requests it matches.
+    void injectFaultAt(Fault fault, int count, std::uint8_t command, int index = -1);
     void clearFaults();
 
     // State, copied under the lock.

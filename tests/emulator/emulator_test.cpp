@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -198,7 +199,7 @@ TEST(Unit, FaultsSpoilOneReplyEach) {
     const Case cases[] = {
         {Fault::Refuse, false},   {Fault::Garbage, true},   {Fault::CutShort, true},
         {Fault::Oversized, true}, {Fault::WrongEcho, true}, {Fault::WrongIndex, true},
-        {Fault::Silence, false},
+        {Fault::Silence, false},  {Fault::Unplug, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.fault));
@@ -234,6 +235,7 @@ TEST(Unit, FaultsSpoilOneReplyEach) {
                 EXPECT_EQ(bad[1], 0x01);
                 break;
             case Fault::Silence:
+            case Fault::Unplug:
                 EXPECT_TRUE(bad.empty());
                 break;
             case Fault::Echo:  // delays the reply rather than spoiling it: a test of its own
@@ -265,6 +267,33 @@ TEST(Unit, FaultsAreTakenInOrderOnePerRequest) {
     unit.injectFault(Fault::Silence, 5);
     unit.clearFaults();
     EXPECT_EQ(unit.handle(frame(5, 0)), (Bytes{0xC0, 0xFE, 0x00}));
+}
+
+// A placed fault waits for its command and index and lets other requests pass; an unplug
+// answers nothing and tells the carrier of the line to pull the unit out.
+TEST(Unit, PlacedFaultsWaitForTheirRequest) {
+    Unit unit(UnitKind::Master);
+    const Bytes block64 = unit.handle(frame(3, 64));
+    unit.injectFaultAt(Fault::Refuse, 2, 3, 64);
+    unit.injectFaultAt(Fault::Unplug, 1, 4);
+    unit.injectFault(Fault::Silence);
+    EXPECT_EQ(unit.handle(frame(3, 63)), Bytes{}) << "the plain fault goes to the next request";
+    EXPECT_EQ(unit.handle(frame(1, 0)).size(), 3u + 64);
+    EXPECT_EQ(unit.handle(frame(3, 64)), (Bytes{0xC0, 0xFF, 0x40}));
+    EXPECT_EQ(unit.handle(frame(1, 0)).size(), 3u + 64);
+    EXPECT_EQ(unit.handle(frame(3, 64)), (Bytes{0xC0, 0xFF, 0x40}));
+    EXPECT_EQ(unit.handle(frame(3, 64)), block64);
+
+    const auto before = unit.config();
+    const Unit::Reply pulled = unit.respond(frame(4, 9, everyByte(256, 3)));
+    EXPECT_TRUE(pulled.unplug);
+    EXPECT_TRUE(pulled.now.empty());
+    EXPECT_EQ(unit.config(), before) << "an unplugged unit takes nothing";
+    EXPECT_FALSE(unit.respond(frame(4, 9, everyByte(256, 3))).unplug);
+
+    unit.injectFaultAt(Fault::Silence, 1, 1, 1);
+    unit.clearFaults();
+    EXPECT_EQ(unit.handle(frame(1, 1)).size(), 3u + 64);
 }
 
 // An echoed request gets its plain echo first and its real reply once the echo has been read.
@@ -528,11 +557,28 @@ TEST(SimControl, SteersTheUnit) {
     EXPECT_EQ(slice(unit.masterStatus(), 0x64, 3), (Bytes{0xC0, 0xB5, 0x01}));
     EXPECT_EQ(unit.config()[32767], 0xAB);
 
+    // Placed faults, and the images saved whole to a file.
+    EXPECT_EQ(applyControl(unit, "fault wrong-index at 3:5", error), ControlAction::Done);
+    EXPECT_EQ(applyControl(unit, "fault unplug 1 at 2", error), ControlAction::Done);
+    EXPECT_EQ(unit.handle(frame(3, 5))[2], 0x06);
+    EXPECT_TRUE(unit.respond(frame(2, 1, everyByte(64, 2))).unplug);
+    const std::string saved = ::testing::TempDir() + "sim-control-config";
+    EXPECT_EQ(applyControl(unit, "save config " + saved, error), ControlAction::Done);
+    std::FILE* file = std::fopen(saved.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    Bytes bytes(kConfigSize + 1);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    std::remove(saved.c_str());
+    EXPECT_EQ(bytes, slice(unit.config(), 0, kConfigSize));
+
     EXPECT_EQ(applyControl(unit, "unplug", error), ControlAction::Unplug);
     EXPECT_EQ(applyControl(unit, "plug", error), ControlAction::Plug);
     for (const char* bad :
-         {"fault nonsense", "fault refuse 0", "fault refuse x", "set master 127 0102",
-          "set master 0 abc", "set player -1 00", "set disk 0 00", "jump"}) {
+         {"fault nonsense", "fault refuse 0", "fault refuse x", "fault refuse at",
+          "fault refuse 2 at x:1", "fault refuse at 3:64 more", "fault refuse at 256",
+          "save disk /tmp/x", "save config", "save master /nonexistent-folder/x",
+          "set master 127 0102", "set master 0 abc", "set player -1 00", "set disk 0 00", "jump"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(applyControl(unit, bad, error), ControlAction::Error);
     }

@@ -54,6 +54,12 @@ class Handle final : public DeviceBackend {
         Unit::Reply reply = shared_->unit->respond({data, length});
         if (written)
             *written = length;
+        if (reply.unplug) {
+            // The request went out; the unit is gone before it answers.
+            shared_->pluggedIn = false;
+            ++shared_->generation;
+            return FT_OK;
+        }
         if (!reply.now.empty()) {
             // Replies keep their order even when the delay is shortened in between.
             Clock::time_point ready = Clock::now() + shared_->replyDelay;

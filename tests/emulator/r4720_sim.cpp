@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/timerfd.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <sys/ioctl.h>
@@ -72,7 +73,12 @@ void fail(const char* what) {
     std::exit(1);
 }
 
+// A request or reply of the trace, after a line with the time it was taken or sent: "@ " and
+// the milliseconds of the system's monotonic clock (comparable with the client's).
 void dump(const char* arrow, const std::vector<std::uint8_t>& bytes) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "@ %.3f\n", double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6);
     std::fprintf(stderr, "%s", arrow);
     for (std::uint8_t b : bytes)
         std::fprintf(stderr, " %02X", b);
@@ -131,7 +137,8 @@ class Pty {
     // How long the main loop may sleep: briefly while a held part waits for the client's read.
     int pollTimeoutMs() const { return held_.empty() ? -1 : kHeldPollMs; }
 
-    void serve(Unit& unit, bool verbose) {
+    // False when a request pulled the unit out (an injected unplug): the caller unplugs it.
+    bool serve(Unit& unit, bool verbose) {
         std::uint8_t buffer[4096];
         for (;;) {
             const ssize_t n = read(master_, buffer, sizeof buffer);
@@ -141,7 +148,12 @@ class Pty {
                 Unit::Reply reply = unit.respond(request);
                 if (verbose) {
                     dump("<-", request);
-                    dump("->", reply.now);
+                    if (!reply.unplug)
+                        dump("->", reply.now);
+                }
+                if (reply.unplug) {
+                    flush();
+                    return false;
                 }
                 if (!held_.empty()) {
                     // Behind a held part every later reply waits too, in its order.
@@ -158,6 +170,7 @@ class Pty {
             }
         }
         flush();
+        return true;
     }
     // Sends the held part once what went before it has left the client's queue.
     void releaseHeld(bool verbose) {
@@ -321,9 +334,9 @@ int main(int argc, char** argv) {
         }
         // The pty may have been closed by a signal or a control line above.
         if (running && pty.isOpen() && ptyAt < fds.size() && fds[ptyAt].fd == pty.fd()) {
-            if (fds[ptyAt].revents & POLLIN)
-                pty.serve(unit, options.verbose);
-            if (fds[ptyAt].revents & POLLOUT)
+            if ((fds[ptyAt].revents & POLLIN) && !pty.serve(unit, options.verbose))
+                unplug();
+            if (pty.isOpen() && (fds[ptyAt].revents & POLLOUT))
                 pty.flush();
         }
         if (running && pty.isOpen())

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -11,7 +12,7 @@ namespace kv::emu {
 namespace {
 
 std::optional<Fault> faultNamed(const std::string& name) {
-    static constexpr std::array<std::pair<std::string_view, Fault>, 8> kNames{{
+    static constexpr std::array<std::pair<std::string_view, Fault>, 9> kNames{{
         {"refuse", Fault::Refuse},
         {"garbage", Fault::Garbage},
         {"cut-short", Fault::CutShort},
@@ -20,6 +21,7 @@ std::optional<Fault> faultNamed(const std::string& name) {
         {"wrong-index", Fault::WrongIndex},
         {"silence", Fault::Silence},
         {"echo", Fault::Echo},
+        {"unplug", Fault::Unplug},
     }};
     for (const auto& [n, f] : kNames)
         if (n == name)
@@ -66,6 +68,20 @@ bool patch(long offset, const std::vector<std::uint8_t>& bytes, Get get, Set set
     return true;
 }
 
+// Written beside `path` and renamed over it, so a reader never sees a part of it.
+bool saveWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::string temporary = path + ".part";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 ControlAction applyControl(Unit& unit, std::string_view line, std::string& error) {
@@ -83,15 +99,58 @@ ControlAction applyControl(Unit& unit, std::string_view line, std::string& error
         return ControlAction::Done;
     }
     if (verb == "fault") {
-        std::string name, count;
-        in >> name >> count;
+        std::string name, word;
+        in >> name >> word;
+        std::optional<long> times = 1;
+        if (!word.empty() && word != "at") {
+            times = number(word);
+            word.clear();
+            in >> word;
+        }
+        // "at COMMAND[:INDEX]": the fault waits for that request.
+        bool placed = word.empty();
+        long command = -1;
+        long index = -1;
+        if (word == "at") {
+            std::string where, rest;
+            in >> where >> rest;
+            const std::size_t colon = where.find(':');
+            const auto c = number(where.substr(0, colon));
+            const auto i = colon == std::string::npos ? std::optional<long>(-1)
+                                                      : number(where.substr(colon + 1));
+            placed = c && i && rest.empty() && *c >= 0 && *c <= 255 && *i >= -1 && *i <= 255;
+            command = c.value_or(-1);
+            index = i.value_or(-1);
+        }
         const auto fault = faultNamed(name);
-        const auto times = count.empty() ? std::optional<long>(1) : number(count);
-        if (!fault || !times || *times < 1 || *times > 100000) {
-            error = "fault: unknown fault or bad count";
+        if (!fault || !times || *times < 1 || *times > 100000 || !placed) {
+            error = "fault: unknown fault, bad count or bad place";
             return ControlAction::Error;
         }
-        unit.injectFault(*fault, int(*times));
+        if (command >= 0)
+            unit.injectFaultAt(*fault, int(*times), std::uint8_t(command), int(index));
+        else
+            unit.injectFault(*fault, int(*times));
+        return ControlAction::Done;
+    }
+    if (verb == "save") {
+        std::string image, path, rest;
+        in >> image >> path >> rest;
+        std::vector<std::uint8_t> bytes;
+        if (image == "master") {
+            const auto s = unit.masterStatus();
+            bytes.assign(s.begin(), s.end());
+        } else if (image == "player") {
+            const auto s = unit.playerStatus();
+            bytes.assign(s.begin(), s.end());
+        } else if (image == "config") {
+            const auto s = unit.config();
+            bytes.assign(s.begin(), s.end());
+        }
+        if (bytes.empty() || path.empty() || !rest.empty() || !saveWhole(path, bytes)) {
+            error = "save: bad image or path, or the file could not be written";
+            return ControlAction::Error;
+        }
         return ControlAction::Done;
     }
     if (verb == "set") {

@@ -1,6 +1,8 @@
 // Lines that steer a running r4720-sim through its control FIFO (--control PATH):
-//   fault refuse|garbage|cut-short|oversized|wrong-echo|wrong-index|silence|echo [COUNT]
+//   fault refuse|garbage|cut-short|oversized|wrong-echo|wrong-index|silence|echo|unplug [COUNT]
+//         [at COMMAND[:INDEX]]   (with "at": the next COUNT requests of that command and index)
 //   clear-faults
+//   save master|player|config PATH                (the unit's image, written whole)
 //   set master|player|config OFFSET HEXBYTES      (offset decimal or 0x.., bytes as "c0b501")
 //   unplug | plug
 #pragma once

@@ -69,6 +69,13 @@ struct Unit::State {
     std::array<std::uint8_t, kPageSize> playerImage{};
     std::array<std::uint8_t, kBlockSize> legal{};
     std::deque<Fault> faults;
+    struct ArmedFault {
+        Fault fault;
+        int count;
+        std::uint8_t command;
+        int index;
+    };
+    std::deque<ArmedFault> armed;
     std::deque<Request> log;
     std::minstd_rand random{4720};
     int playSecondsLeft = 0;
@@ -222,7 +229,14 @@ Unit::Reply Unit::respond(std::span<const std::uint8_t> request) {
     s.log.push_back({p.command, p.index, p.payload});
 
     std::optional<Fault> fault;
-    if (!s.faults.empty()) {
+    const auto armed = std::find_if(s.armed.begin(), s.armed.end(), [&](const auto& a) {
+        return a.command == p.command && (a.index < 0 || a.index == p.index);
+    });
+    if (armed != s.armed.end()) {
+        fault = armed->fault;
+        if (--armed->count == 0)
+            s.armed.erase(armed);
+    } else if (!s.faults.empty()) {
         fault = s.faults.front();
         s.faults.pop_front();
     }
@@ -232,6 +246,8 @@ Unit::Reply Unit::respond(std::span<const std::uint8_t> request) {
         return {header(wire::kRefused, p.index), {}};
     if (fault == Fault::Silence)
         return {};
+    if (fault == Fault::Unplug)
+        return {{}, {}, true};
     std::vector<std::uint8_t> reply = s.serve(kind_, p);
     if (fault == Fault::Echo)
         return {header(p.command, p.index), std::move(reply)};
@@ -269,9 +285,16 @@ void Unit::injectFault(Fault fault, int count) {
         state_->faults.push_back(fault);
 }
 
+void Unit::injectFaultAt(Fault fault, int count, std::uint8_t command, int index) {
+    std::lock_guard lock(mutex_);
+    if (count > 0)
+        state_->armed.push_back({fault, count, command, index});
+}
+
 void Unit::clearFaults() {
     std::lock_guard lock(mutex_);
     state_->faults.clear();
+    state_->armed.clear();
 }
 
 std::array<std::uint8_t, kMasterStatusSize> Unit::masterStatus() const {

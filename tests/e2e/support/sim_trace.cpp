@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace kv::e2e {
 
@@ -45,13 +46,22 @@ std::vector<TraceLine> readTrace(const std::string& path) {
 
     std::vector<TraceLine> lines;
     std::istringstream all(text);
+    double at = -1;
     for (std::string line; std::getline(all, line);) {
         std::istringstream words(line);
         std::string arrow;
-        if (!(words >> arrow) || (arrow != "<-" && arrow != "->"))
+        if (!(words >> arrow))
+            continue;
+        if (arrow == "@") {
+            if (!(words >> at))
+                at = -1;
+            continue;
+        }
+        if (arrow != "<-" && arrow != "->")
             continue;
         TraceLine entry;
         entry.request = arrow == "<-";
+        entry.atMs = std::exchange(at, -1);
         bool hex = true;
         for (std::string word; hex && words >> word;) {
             unsigned value = 0;
@@ -84,6 +94,7 @@ std::vector<TraceFrame> framesIn(const std::string& path) {
         frame.request = line.request;
         frame.command = b[1];
         frame.index = b[2];
+        frame.atMs = line.atMs;
         frame.payload = unstuff(b.begin() + 3, b.end(), frame.wellStuffed);
         frames.push_back(std::move(frame));
     }

@@ -1,5 +1,6 @@
 // The request trace r4720-sim writes with --verbose: one line per request it received
-// ("<- C0 01 00") and one per reply it sent ("-> C0 01 00 ..."), bytes as they went over the line.
+// ("<- C0 01 00") and one per reply it sent ("-> C0 01 00 ..."), bytes as they went over the line,
+// each after a line "@ MS" with the time it was taken or sent.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ using TraceBytes = std::vector<std::uint8_t>;
 struct TraceLine {
     bool request = false;  // "<-"; else "->", a reply
     TraceBytes bytes;
+    double atMs = -1;  // CLOCK_MONOTONIC in milliseconds (std::chrono::steady_clock); -1 unknown
 };
 
 // One frame of the trace: start byte, command, index, then the payload unstuffed.
@@ -22,6 +24,7 @@ struct TraceFrame {
     int index = -1;
     TraceBytes payload;
     bool wellStuffed = true;  // false: an escape byte the payload does not allow was dropped
+    double atMs = -1;
 };
 
 // The complete lines of the trace so far (a line still being written is left out).
