@@ -158,7 +158,10 @@ void TForm2::createSheets() {
         {&TForm2::TSinout, "TSinout", "IN/OUT logic"},
     };
     for (int p = 0; p < kPageCount; ++p) {
-        auto* sheet = new QWidget;
+        // A sheet is button face, as the class library's, so that its labels blend into it
+        // (the style's own tab page is lighter).
+        auto* sheet = new kv::VclPanel;
+        sheet->setBevelOuter(kv::BevelCut::None);
         sheet->setObjectName(kSheets[p].name);
         Page->addTab(sheet, QString::fromLatin1(kSheets[p].caption));
         this->*kSheets[p].sheet = sheet;

@@ -360,6 +360,33 @@ TEST_F(EditorTest, TheSharedControlsFollowThePage) {
     }
 }
 
+// Every sheet is button face, like the plain labels on it: no label stands out as a grey box on
+// a lighter page.
+TEST_F(EditorTest, PlainLabelsBlendIntoEverySheet) {
+    TForm2& form = open();
+    for (int p = 0; p < TForm2::kPageCount; ++p) {
+        SCOPED_TRACE(p);
+        pickPage(p);
+        const QImage shot = form.grab().toImage();
+        QWidget* sheet = form.Sheets[std::size_t(p)];
+        // The sheet's bottom right corner holds no control on any page.
+        const QPoint blank = sheet->mapTo(&form, QPoint(sheet->width() - 4, sheet->height() - 4));
+        const QString page = shot.pixelColor(blank).name();
+        EXPECT_EQ(page, kv::resolveColor(kv::clBtnFace, sheet->palette()).name());
+        int labels = 0;
+        for (kv::StaticText* label : sheet->findChildren<kv::StaticText*>()) {
+            if (label->color() != kv::clBtnFace || !label->isVisibleTo(&form) ||
+                label->borderStyle() != kv::StaticText::Border::None) {
+                continue;
+            }
+            ++labels;
+            EXPECT_EQ(shot.pixelColor(label->mapTo(&form, QPoint(1, 1))).name(), page)
+                << label->text().toStdString();
+        }
+        EXPECT_GT(labels, 0);
+    }
+}
+
 namespace {
 
 struct Opened {
