@@ -1,8 +1,6 @@
 // TForm1: the Config menu: editor, transfers, configuration files and defaults.
 #include <QAction>
 #include <QByteArrayView>
-#include <algorithm>
-#include <array>
 #include <atomic>
 
 #include "data/datamodule.h"
@@ -82,16 +80,13 @@ void TForm1::Open1Click(QObject*) {
     const QString chosen = kv::openFileDialog(this, options);
     if (chosen.isEmpty())
         return;
-    // Read completely before anything changes, so a failed read leaves image and origin alone.
-    std::array<std::uint8_t, kConfigImageSize> buffer{};
-    const ConfigFileRead read = readConfigFile(chosen, buffer);
+    // A failed read leaves image and origin alone.
+    const ConfigFileRead read = openConfigFile(chosen, ConfigImage.bytes);
     if (!read.result) {
         ShowLastError(read.result.error);
         return;
     }
     ConfigFileName = chosen;
-    // A short file replaces only as many bytes as it holds.
-    std::copy_n(buffer.begin(), read.size, ConfigImage.bytes.begin());
     ConfigOrigin = coFile;
     ConfigModified = 0;
     configChangedOnPc();

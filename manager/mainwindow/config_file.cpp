@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -44,4 +46,12 @@ ConfigFileRead readConfigFile(const QString& path, std::span<std::uint8_t> buffe
     }
     ::close(fd);
     return out;
+}
+
+ConfigFileRead openConfigFile(const QString& path, std::span<std::uint8_t> image) {
+    std::vector<std::uint8_t> buffer(image.size());
+    const ConfigFileRead read = readConfigFile(path, buffer);
+    if (read.result)
+        std::copy_n(buffer.begin(), read.size, image.begin());
+    return read;
 }

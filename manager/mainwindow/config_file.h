@@ -21,3 +21,8 @@ struct ConfigFileRead {
 // Reads up to buffer.size() bytes from the start of the file at `path`. A shorter file fills
 // only the start of `buffer`; a longer one gives its first buffer.size() bytes.
 ConfigFileRead readConfigFile(const QString& path, std::span<std::uint8_t> buffer);
+
+// Config > Open: the file is read whole before anything changes; then its bytes replace the start
+// of `image`. A shorter file replaces only as many bytes as it holds, a longer one gives its first
+// image.size() bytes. A failed read leaves `image` as it was.
+ConfigFileRead openConfigFile(const QString& path, std::span<std::uint8_t> image);
