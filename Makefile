@@ -33,6 +33,13 @@ test: build
 dist: configure
 	cmake --build $(BUILD) -j $(JOBS) --target dist
 
+# Every fuzz target for FUZZ_RUNS executions, by hand (CI runs each for a few seconds): four at a
+# time at a low priority; logs, inputs found and a summary in $(BUILD)/tests/fuzz/long.
+FUZZ_RUNS ?= 10000000
+.PHONY: fuzz-long
+fuzz-long: build
+	tests/fuzz/long_run.sh $(BUILD)/tests/fuzz/fuzz_targets.txt $(FUZZ_RUNS) 4
+
 # The manager against the device emulator: r4720-sim serves a pseudo-terminal at
 # $(BUILD)/r4720.tty and the manager reaches it through KV4720_DEVICE. The manager runs in
 # $(BUILD)/run, so its settings, name lists and LEGAL.BIN land there.
