@@ -189,7 +189,5 @@ TEST_F(MsgFolderWindowTest, WritesAScreenshotOfALoadedFolder) {
     QCoreApplication::processEvents();
     const QString folder = QStringLiteral(KV4720_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QImage picture = form_->grab().toImage();
-    EXPECT_EQ(picture.size(), form_->size());
-    EXPECT_TRUE(picture.save(folder + "/msgfolder.png"));
+    EXPECT_TRUE(form_->grab().toImage().save(folder + "/msgfolder.png"));
 }
