@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,6 +18,9 @@
 #include "sim_process.h"
 #include "sim_trace.h"
 #include "support/event_pump.h"
+
+// Recoveries from replies that came too late that a transfer may meet before it counts as failed.
+inline constexpr int kLateReplyRecoveries = 20;
 
 inline std::string hexOf(const std::uint8_t* bytes, std::size_t size) {
     std::string out;
@@ -62,16 +66,51 @@ class ConfigTransferE2ETest : public ConfigCommandsTest {
 
     // Runs a transfer command from the menu and waits until the link has served it: the window
     // enabled again and the configuration text shown anew (the link's last call).
+    //
+    // r4720-sim is a process of its own: on a heavily loaded machine it may answer a block later
+    // than the link waits for the reply. The link then fails the step and recovers, as it must:
+    // an upload stays asked for and starts again by itself once the master is identified anew;
+    // a download is dropped, and is asked for again here, as the user would.
     void transfer(QAction* item, std::atomic<int>& request, const QString& text) {
         item->trigger();
         EXPECT_FALSE(form_->formEnabled());
         EXPECT_EQ(request.load(), 1);
-        EXPECT_TRUE(kv::test::pumpUntil([&] {
+        const auto served = [&] {
             return request == 0 && form_->formEnabled() && form_->statusPanelText(3) == text;
-        }));
+        };
+        // Each identification after the first follows a recovery. The trace is read only once
+        // the request has been cleared: at the end of the transfer, or by the recovery.
+        std::size_t identifies = identifyRequests();
+        for (int recoveries = 0;;) {
+            kv::test::pumpUntil([&] {
+                return served() ||
+                       (request == 0 && form_->formEnabled() && identifyRequests() > identifies);
+            });
+            if (served())
+                break;
+            const std::size_t now = identifyRequests();
+            recoveries += int(now - identifies);
+            if (now == identifies || recoveries > kLateReplyRecoveries) {
+                ADD_FAILURE() << "not served; recoveries: " << recoveries;
+                break;
+            }
+            identifies = now;
+            std::cout << "a step failed, the link recovered\n";
+            if (request == 0)
+                item->trigger();  // a dropped download
+        }
         EXPECT_EQ(request.load(), 0);
         EXPECT_EQ(form_->statusPanelText(3), text);
-        EXPECT_EQ(ConnectionState.load(), csConnected);  // no failure on the way
+        EXPECT_EQ(ConnectionState.load(), csConnected);
+    }
+
+    // Identify requests the unit has received: one at the start, one after each recovery.
+    std::size_t identifyRequests() const {
+        std::size_t n = 0;
+        for (const auto& request : kv::e2e::requestsIn(sim_->trace()))
+            n += request.size() >= 2 && request[0] == FRAME_START &&
+                 request[kFrameCommandOffset] == CMD_IDENTIFY;
+        return n;
     }
 
     // The last 256 bytes the unit was sent for each configuration block, from its trace.

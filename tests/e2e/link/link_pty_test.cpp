@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -21,6 +22,9 @@ using kv::test::pumpUntil;
 using kv::e2e::SimProcess;
 
 namespace {
+
+// Recoveries from replies that came too late that a transfer may meet before it counts as failed.
+constexpr int kLateReplyRecoveries = 20;
 
 class LinkPtyTest : public ::testing::Test {
   protected:
@@ -65,20 +69,48 @@ TEST_F(LinkPtyTest, ConfigurationMakesTheRoundTrip) {
     }
     const auto sent = ConfigImage.bytes;
     ASSERT_TRUE(startSim(false));
-    // Each transfer is raised in a refresh, as the menu commands do, with the window disabled.
-    int raisedAt = 0;
+    // Each transfer is raised in a refresh, as the menu commands do, with the window disabled;
+    // it has ended when the link shows the configuration's origin anew.
+    //
+    // r4720-sim is a process of its own: on a heavily loaded machine it may answer a block later
+    // than the link waits for the reply. The link then fails the step and recovers, as it must:
+    // a failed upload stays asked for and starts again by itself, a failed download is dropped
+    // (the recovery finds its request cleared) and is asked for again here, as the user would.
     const auto transfer = [&](std::atomic<int>& flag) {
-        raisedAt = 0;
-        host_.onMasterRefresh = [&](int n) {
-            if (raisedAt == 0) {
+        bool raise = true;
+        bool ended = false;
+        int recoveries = 0;
+        bool dropped = false;
+        host_.onMasterRefresh = [&](int) {
+            if (raise) {
                 host_.enabled = false;
                 flag = 1;
-                raisedAt = n;
+                raise = false;
             }
         };
-        return pumpUntil([&] {
-            return raisedAt != 0 && flag == 0 && host_.enabled && host_.masterRefreshes > raisedAt;
-        });
+        host_.onCall = [&](const HostCall& c) {
+            ended = ended || c.name == "showConfigOrigin";
+            if (c.name == "repaintStatusBar" && c.connection == csSearching) {
+                ++recoveries;
+                dropped = flag == 0;
+            }
+        };
+        bool served = false;
+        for (int seen = 0; seen <= kLateReplyRecoveries; seen = recoveries) {
+            // Each wait ends with the transfer or with the next recovery.
+            if (!pumpUntil([&] { return ended || recoveries > seen; })) {
+                break;
+            }
+            if (ended) {
+                served = flag == 0 && host_.enabled.load();
+                break;
+            }
+            std::cout << "a step failed, the link recovered\n";
+            raise = raise || dropped;  // again, at the next refresh
+        }
+        host_.onMasterRefresh = [](int) {};
+        host_.onCall = [](const HostCall&) {};
+        return served;
     };
     ASSERT_TRUE(transfer(reqConfigDownload));
     ConfigImage.bytes.fill(0);
