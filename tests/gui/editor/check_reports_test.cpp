@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "editor_fixture.h"
 #include "platform/dialog_seam.h"
@@ -119,4 +120,44 @@ TEST_F(CheckReportTest, ListsShowTheUnkeptChangesAndTheCurrentUnitNames) {
     lines = report(form.Button4);
     EXPECT_EQ(lines.size(), 2 + 624);
     EXPECT_TRUE(lines.contains("Desk (4) - ALL Esp. 1"));
+}
+
+// Whether a window is blocked by a modal window, as the application last told it.
+class BlockedState : public QObject {
+  public:
+    explicit BlockedState(QWidget* window) { window->installEventFilter(this); }
+    bool blocked = false;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked) {
+            blocked = true;
+        } else if (event->type() == QEvent::WindowUnblocked) {
+            blocked = false;
+        }
+        return false;
+    }
+};
+
+// Shown from the editor's modal loop, the report window stays free for the user (to read, save
+// or print a list) while the main window behind the editor is blocked.
+TEST_F(CheckReportTest, TheReportWindowStaysFreeWhileTheEditorBlocksTheMainWindow) {
+    QWidget mainWindow;
+    mainWindow.show();
+    const BlockedState main(&mainWindow);
+    const BlockedState reports(Form3);
+    TForm2 editor(QPixmap(QStringLiteral(KV4720_HELP_GLYPH)), &mainWindow);
+    bool mainBlocked = false;
+    bool reportsBlocked = true;
+    QTimer::singleShot(0, &editor, [&] {
+        click(editor.Button4);
+        mainBlocked = main.blocked;
+        reportsBlocked = reports.blocked;
+        editor.close();
+    });
+    editor.exec();
+    EXPECT_TRUE(Form3->isVisible());
+    EXPECT_TRUE(mainBlocked);
+    EXPECT_FALSE(reportsBlocked);
+    EXPECT_FALSE(main.blocked);  // free again once the editor is closed
 }
