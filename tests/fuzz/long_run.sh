@@ -10,6 +10,7 @@
 # NAME-crash-* and the like (inputs that failed), summary.txt.
 set -euo pipefail
 list=$1
+[ -f "$list" ] || { echo "no $list: this build has no fuzz targets (clang++ with libFuzzer)" >&2; exit 1; }
 runs=${2:-10000000}
 parallel=${3:-4}
 out=$(cd "$(dirname "$list")" && pwd)/long
