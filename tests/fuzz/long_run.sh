@@ -7,10 +7,13 @@
 #   PARALLEL      targets at a time (4)
 # FUZZ_MAX_SECONDS, when set, also ends each target after that many seconds.
 # Everything goes to long/ beside TARGETS_FILE: NAME.log, NAME_corpus/ (the inputs found),
-# NAME-crash-* and the like (inputs that failed), summary.txt.
+# NAME-crash-* and the like (inputs that failed), NAME-slow-unit-*, summary.txt.
 set -euo pipefail
 list=$1
-[ -f "$list" ] || { echo "no $list: this build has no fuzz targets (clang++ with libFuzzer)" >&2; exit 1; }
+[ -f "$list" ] || {
+    echo "no $list: this build has no fuzz targets (clang++ with libFuzzer)" >&2
+    exit 1
+}
 runs=${2:-10000000}
 parallel=${3:-4}
 out=$(cd "$(dirname "$list")" && pwd)/long
@@ -20,7 +23,8 @@ run_one() {
     local name=$1 binary=$2 corpus=$3 asan=$4 flags=$5
     local work=$out/${name}_corpus
     mkdir -p "$work"
-    rm -f "$out/$name"-crash-* "$out/$name"-leak-* "$out/$name"-timeout-* "$out/$name"-oom-*
+    rm -f "$out/$name"-crash-* "$out/$name"-leak-* "$out/$name"-timeout-* "$out/$name"-oom-* \
+        "$out/$name"-slow-unit-*
     local limit=()
     [ -z "${FUZZ_MAX_SECONDS:-}" ] || limit=(-max_total_time="$FUZZ_MAX_SECONDS")
     local start=$SECONDS status=0
@@ -33,10 +37,13 @@ run_one() {
     done_runs=$(grep -oE '^stat::number_of_executed_units: [0-9]+' "$out/$name.log" | tail -1 |
         grep -oE '[0-9]+$' || true)
     [ -n "$done_runs" ] || done_runs=$(grep -oE '^#[0-9]+' "$out/$name.log" | tail -1 | tr -d '#')
-    local crashes
-    crashes=$(find "$out" -maxdepth 1 -name "$name-*" -type f | wc -l)
-    printf '%-14s %10s runs %7s s  exit %3s  failing inputs %s\n' \
-        "$name" "${done_runs:-0}" "$seconds" "$status" "$crashes" >"$out/$name.summary"
+    # Slow units are kept for a look, but are no failure: a loaded machine makes them too.
+    local failing slow
+    failing=$(find "$out" -maxdepth 1 -type f \( -name "$name-crash-*" -o -name "$name-leak-*" \
+        -o -name "$name-timeout-*" -o -name "$name-oom-*" \) | wc -l)
+    slow=$(find "$out" -maxdepth 1 -type f -name "$name-slow-unit-*" | wc -l)
+    printf '%-14s %10s runs %7s s  exit %3s  failing inputs %s  slow %s\n' \
+        "$name" "${done_runs:-0}" "$seconds" "$status" "$failing" "$slow" >"$out/$name.summary"
     cat "$out/$name.summary"
 }
 echo "fuzz: $runs runs per target, $parallel at a time, results in $out"
@@ -48,4 +55,4 @@ wait
 cut -f1 "$list" | while read -r name; do cat "$out/$name.summary"; done >"$out/summary.txt"
 echo "summary:"
 cat "$out/summary.txt"
-! grep -qvE 'exit +0  failing inputs 0$' "$out/summary.txt"
+! grep -qvE 'exit +0  failing inputs 0  ' "$out/summary.txt"
