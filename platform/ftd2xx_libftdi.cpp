@@ -1,6 +1,6 @@
 // The FTDI chip over libftdi1. libftdi has no receive-queue count, so the status call drains the
 // chip into a buffer of our own and reports its size; reads are served from that buffer first.
-// This backend needs real hardware and is exercised by hand; keep it small.
+// The link's tests run it over a stand-in for libftdi1 (tests/libftdi_seam); keep it small.
 #include "platform/ftd2xx_libftdi.h"
 
 #include <ftdi.h>
