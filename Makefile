@@ -61,7 +61,7 @@ run-player:
 # AddressSanitizer (leaks included) + UBSan over the unit, gui and e2e tests, and ThreadSanitizer
 # over the link and the programs where the window and the link worker run together. The
 # sanitizers' options come with the tests (tests/CMakeLists.txt).
-TSAN_TARGETS = link_worker_test link_codec_test emulator_test link_pty_test \
+TSAN_TARGETS = link_worker_test link_codec_test link_libftdi_test emulator_test link_pty_test \
   master_panel_e2e_test player_e2e_test config_commands_e2e_test manager_e2e_test editor_e2e_test \
   kv4720 r4720-sim
 sanitize: deps

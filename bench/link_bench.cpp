@@ -1,9 +1,12 @@
 // Link timing against r4720-sim over a pseudo-terminal, through the real tty backend
 // (KV4720_DEVICE): the status read period against its floor of 100 ms + 2 ms, and the wall time
 // of one upload and one download against 128 x 62 ms and 128 x 65 ms. Reports figures only.
+// The main thread waits in an event loop, as the program's does.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,17 +37,24 @@ double msBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+// Serves the main thread as the program's message loop does: it waits for events, so the link's
+// main-thread calls run as soon as they come; `pred` is looked at every millisecond.
 template <class Pred>
 bool pumpUntil(Pred pred, std::chrono::seconds limit = std::chrono::seconds(120)) {
-    const auto deadline = Clock::now() + limit;
-    while (!pred()) {
-        if (Clock::now() > deadline) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (pred()) {
+        return true;
     }
-    return true;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (pred()) {
+            loop.quit();
+        }
+    });
+    check.start(std::chrono::milliseconds(1));
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    loop.exec();
+    return pred();
 }
 
 void StatusReadPeriod(benchmark::State& state) {

@@ -18,7 +18,7 @@ int TThreadUsb::scaricaConfig() {
         sleepMs(kBlockReplyWaitMs);
         return 1;
     }
-    const int result = leggiUsb(0, {}, CMD_WRITE_LARGE, UsbBlock);
+    const int result = takeReply(0, {}, CMD_WRITE_LARGE, UsbBlock);
     if (result == kReplyRefused) {
         return refused(4);
     }
@@ -33,7 +33,7 @@ int TThreadUsb::scaricaConfig() {
         endOfDownload();
     }
     Synchronize(&TThreadUsb::syncOperation);
-    sleepMs(kAfterBlockWriteMs);
+    sleepAfterReply(kAfterBlockWriteMs);
     return 1;
 }
 
@@ -46,7 +46,7 @@ int TThreadUsb::leggiConfig() {
         sleepMs(kBlockReplyWaitMs);
         return 1;
     }
-    const int result = leggiUsb(kConfigBlockSize, uploadImage_->bytes, CMD_READ_LARGE, UsbBlock);
+    const int result = takeReply(kConfigBlockSize, uploadImage_->bytes, CMD_READ_LARGE, UsbBlock);
     if (result == kReplyRefused) {
         return refused(6);
     }
@@ -61,7 +61,7 @@ int TThreadUsb::leggiConfig() {
         endOfUpload();
     }
     Synchronize(&TThreadUsb::syncOperation);
-    sleepMs(kAfterBlockReadMs);
+    sleepAfterReply(kAfterBlockReadMs);
     return 1;
 }
 

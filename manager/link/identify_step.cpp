@@ -17,7 +17,7 @@ int TThreadUsb::cercaId() {
         sleepMs(kIdentifyReplyWaitMs);
         return 1;
     }
-    const int result = leggiUsb(0, {}, CMD_IDENTIFY, 0);
+    const int result = takeReply(0, {}, CMD_IDENTIFY, 0);
     switch (result) {
         case kReplyRefused:
             return refused(8);
@@ -51,7 +51,7 @@ int TThreadUsb::cercaId() {
                 reqConfigDownload = 0;
                 Synchronize(&TThreadUsb::syncEnableForm);
             }
-            sleepMs(kAfterPlayerIdentifiedMs);
+            sleepAfterReply(kAfterPlayerIdentifiedMs);
             return 1;
         }
         case kReplyGood:

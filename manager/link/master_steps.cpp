@@ -33,7 +33,7 @@ int TThreadUsb::scaricaStato() {
         sleepMs(kStatusReplyWaitMs);
         return 1;
     }
-    const int result = leggiUsb(0, {}, CMD_WRITE_BLOCK, UsbPage);
+    const int result = takeReply(0, {}, CMD_WRITE_BLOCK, UsbPage);
     if (result == kReplyRefused) {
         return refused(0);
     }
@@ -51,7 +51,7 @@ int TThreadUsb::scaricaStato() {
     UsbStep = 2;
     progressPlusOne();
     Synchronize(&TThreadUsb::syncOperation);
-    sleepMs(kAfterWriteReplyMs);
+    sleepAfterReply(kAfterWriteReplyMs);
     return 1;
 }
 
@@ -67,7 +67,7 @@ int TThreadUsb::leggiStato() {
     int result;
     {
         std::lock_guard lock(StatusImageMutex);
-        result = leggiUsb(kPageSize, MasterStatus.bytes, CMD_READ_BLOCK, UsbPage);
+        result = takeReply(kPageSize, MasterStatus.bytes, CMD_READ_BLOCK, UsbPage);
     }
     if (result == kReplyRefused) {
         return refused(2);
@@ -89,7 +89,7 @@ int TThreadUsb::leggiStato() {
     Synchronize(&TThreadUsb::syncMasterStatus);
     masterDispatch();
     Synchronize(&TThreadUsb::syncOperation);
-    sleepMs(kAfterStatusReplyMs);
+    sleepAfterReply(kAfterStatusReplyMs);
     return 1;
 }
 

@@ -40,7 +40,7 @@ int TThreadUsb::leggiPlayer() {
     int result;
     {
         std::lock_guard lock(StatusImageMutex);
-        result = leggiUsb(kPageSize, PlayerStatus.bytes, CMD_READ_BLOCK, 0);
+        result = takeReply(kPageSize, PlayerStatus.bytes, CMD_READ_BLOCK, 0);
     }
     if (result == kReplyRefused) {
         return refused(12);
@@ -53,7 +53,7 @@ int TThreadUsb::leggiPlayer() {
     playerDispatch();
     progressPlusOne();
     Synchronize(&TThreadUsb::syncOperation);
-    sleepMs(kAfterStatusReplyMs);
+    sleepAfterReply(kAfterStatusReplyMs);
     return 1;
 }
 
@@ -83,7 +83,7 @@ int TThreadUsb::scaricaLegal() {
 }
 
 int TThreadUsb::takePlayerAck(std::uint8_t command, int sendState, std::atomic<int>& request) {
-    const int result = leggiUsb(0, {}, command, 0);
+    const int result = takeReply(0, {}, command, 0);
     if (result == kReplyRefused) {
         return refused(sendState);
     }
@@ -96,6 +96,6 @@ int TThreadUsb::takePlayerAck(std::uint8_t command, int sendState, std::atomic<i
     UsbStep = 12;
     progressPlusOne();
     Synchronize(&TThreadUsb::syncOperation);
-    sleepMs(kAfterWriteReplyMs);
+    sleepAfterReply(kAfterWriteReplyMs);
     return 1;
 }

@@ -2,6 +2,8 @@
 // termination and the bounded wait at program exit.
 #include "link/thread_usb.h"
 
+#include <sys/prctl.h>
+
 #include "data/dati.h"
 #include "link/main_thread_relay.h"
 #include "link/timer_usb.h"
@@ -90,6 +92,9 @@ bool TThreadUsb::waitFinished(std::chrono::milliseconds timeout) {
 }
 
 void TThreadUsb::run() {
+    // The link's sleeps end as close to their time as the kernel can: the default slack of
+    // 50 us per sleep adds up over the ten rounds a second.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     Execute();
     std::lock_guard lock(mutex_);
     finished_ = true;
@@ -139,9 +144,23 @@ void TThreadUsb::Execute() {
 }
 
 bool TThreadUsb::sleepMs(int ms) {
+    return sleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+}
+
+bool TThreadUsb::sleepAfterReply(int ms) {
+    return sleepUntil(replyTakenAt_ + std::chrono::milliseconds(ms));
+}
+
+bool TThreadUsb::sleepUntil(std::chrono::steady_clock::time_point deadline) {
     std::unique_lock lock(mutex_);
-    return !wake_.wait_for(lock, std::chrono::milliseconds(ms),
-                           [this] { return terminated_.load(); });
+    return !wake_.wait_until(lock, deadline, [this] { return terminated_.load(); });
+}
+
+int TThreadUsb::takeReply(int length, std::span<std::uint8_t> image, std::uint8_t command,
+                          int index) {
+    const int result = leggiUsb(length, image, command, index);
+    replyTakenAt_ = std::chrono::steady_clock::now();
+    return result;
 }
 
 void TThreadUsb::suspendSelf() {

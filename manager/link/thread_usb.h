@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 
 #include "data/config_image.h"
@@ -100,6 +101,12 @@ class TThreadUsb {
     void startTimerIfAsked();
     // Sleeps, woken early by Terminate. False when terminated.
     bool sleepMs(int ms);
+    // The pause after a reply: `ms` from the moment the reply was taken, so the main-thread calls
+    // made in between are part of it rather than added to it. False when terminated.
+    bool sleepAfterReply(int ms);
+    // leggiUsb, noting when the reply was taken.
+    int takeReply(int length, std::span<std::uint8_t> image, std::uint8_t command, int index);
+    bool sleepUntil(std::chrono::steady_clock::time_point deadline);
     void suspendSelf();
 
     LinkHost& host_;
@@ -127,6 +134,8 @@ class TThreadUsb {
     // Worker only: page 0, which holds the master's address, has been read since the master was
     // identified. No configuration transfer starts before.
     bool pageZeroRead_ = false;
+    // Worker only: when the last reply was taken.
+    std::chrono::steady_clock::time_point replyTakenAt_;
 };
 
 // Program exit: terminates the worker, wakes it and waits up to `timeout` for it to close the
