@@ -73,16 +73,23 @@ void fail(const char* what) {
     std::exit(1);
 }
 
-// A request or reply of the trace, after a line with the time it was taken or sent: "@ " and
-// the milliseconds of the system's monotonic clock (comparable with the client's).
-void dump(const char* arrow, const std::vector<std::uint8_t>& bytes) {
+double monotonicMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(stderr, "@ %.3f\n", double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6);
-    std::fprintf(stderr, "%s", arrow);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// A request or reply of the trace, after a line with the time it was taken or sent: "@ " and
+// the milliseconds of the system's monotonic clock (comparable with the client's).
+void dump(const char* arrow, const std::vector<std::uint8_t>& bytes, double atMs) {
+    // One write per entry: standard error is unbuffered.
+    std::string text(64 + 3 * bytes.size(), '\0');
+    int n = std::snprintf(text.data(), text.size(), "@ %.3f\n%s", atMs, arrow);
     for (std::uint8_t b : bytes)
-        std::fprintf(stderr, " %02X", b);
-    std::fprintf(stderr, "\n");
+        n += std::snprintf(text.data() + n, text.size() - std::size_t(n), " %02X", b);
+    text.resize(std::size_t(n));
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 // Points `link` at `target`, replacing an earlier link in one step.
@@ -145,13 +152,11 @@ class Pty {
             if (n <= 0)
                 break;  // EAGAIN, or EIO while no client holds the line
             for (const auto& request : splitter_.feed({buffer, std::size_t(n)})) {
+                const double arrived = monotonicMs();
                 Unit::Reply reply = unit.respond(request);
-                if (verbose) {
-                    dump("<-", request);
-                    if (!reply.unplug)
-                        dump("->", reply.now);
-                }
                 if (reply.unplug) {
+                    if (verbose)
+                        dump("<-", request, arrived);
                     flush();
                     return false;
                 }
@@ -159,13 +164,20 @@ class Pty {
                     // Behind a held part every later reply waits too, in its order.
                     held_.insert(held_.end(), reply.now.begin(), reply.now.end());
                     held_.insert(held_.end(), reply.afterRead.begin(), reply.afterRead.end());
-                    continue;
+                } else {
+                    queue(reply.now);
+                    if (!reply.afterRead.empty()) {
+                        held_ = std::move(reply.afterRead);
+                        heldSince_ = std::chrono::steady_clock::now();
+                        heldSeen_ = false;
+                    }
                 }
-                queue(reply.now);
-                if (!reply.afterRead.empty()) {
-                    held_ = std::move(reply.afterRead);
-                    heldSince_ = std::chrono::steady_clock::now();
-                    heldSeen_ = false;
+                // The reply goes out before the trace is written: the client reads it after a
+                // fixed wait.
+                flush();
+                if (verbose) {
+                    dump("<-", request, arrived);
+                    dump("->", reply.now, monotonicMs());
                 }
             }
         }
@@ -185,11 +197,11 @@ class Pty {
         }
         if (!heldSeen_ && std::chrono::steady_clock::now() - heldSince_ < kHeldUnseenLimit)
             return;
-        if (verbose)
-            dump("->", held_);
         queue(held_);
-        held_.clear();
         flush();
+        if (verbose)
+            dump("->", held_, monotonicMs());
+        held_.clear();
     }
     void flush() {
         while (!output_.empty()) {
