@@ -69,6 +69,11 @@ bool ChildProcess::start(const SpawnOptions& options) {
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (options.pipeStdout)
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (!options.outputFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
     const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(),
                                options.environment ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -42,6 +42,8 @@ struct SpawnOptions {
     std::optional<std::vector<std::string>> environment;  // "NAME=value" entries; none: ours
     std::string stderrFile;                               // standard error, truncated; empty: ours
     bool pipeStdout = false;                              // read with nextLine()
+    // Standard output and error together into this file, truncated (not with the two above).
+    std::string outputFile = {};
 };
 
 class ChildProcess {
@@ -120,6 +122,7 @@ class SimProcess {
     SimProcess& operator=(const SimProcess&) = delete;
 
     bool started() const { return child_.running(); }
+    pid_t pid() const { return child_.pid(); }
     const std::string& link() const { return options_.link_; }
     const std::string& trace() const { return options_.trace_; }
 

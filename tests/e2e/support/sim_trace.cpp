@@ -3,6 +3,7 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -36,17 +37,10 @@ TraceBytes unstuff(TraceBytes::const_iterator from, TraceBytes::const_iterator t
     return out;
 }
 
-}  // namespace
-
-std::vector<TraceLine> readTrace(const std::string& path) {
-    std::ifstream in(path);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    const std::size_t lastEnd = text.find_last_of('\n');
-    text.erase(lastEnd == std::string::npos ? 0 : lastEnd + 1);
-
-    std::vector<TraceLine> lines;
+// Appends the trace lines of `text` (complete lines only) to `lines`; `at` carries the time of a
+// line across calls.
+void parseLines(const std::string& text, double& at, std::vector<TraceLine>& lines) {
     std::istringstream all(text);
-    double at = -1;
     for (std::string line; std::getline(all, line);) {
         std::istringstream words(line);
         std::string arrow;
@@ -73,6 +67,31 @@ std::vector<TraceLine> readTrace(const std::string& path) {
         if (hex)
             lines.push_back(std::move(entry));
     }
+}
+
+std::optional<TraceFrame> frameOf(const TraceLine& line) {
+    const TraceBytes& b = line.bytes;
+    if (b.size() < 3 || b[0] != kStart)
+        return std::nullopt;
+    TraceFrame frame;
+    frame.request = line.request;
+    frame.command = b[1];
+    frame.index = b[2];
+    frame.payload = unstuff(b.begin() + 3, b.end(), frame.wellStuffed);
+    frame.atMs = line.atMs;
+    return frame;
+}
+
+}  // namespace
+
+std::vector<TraceLine> readTrace(const std::string& path) {
+    std::ifstream in(path);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::size_t lastEnd = text.find_last_of('\n');
+    text.erase(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+    std::vector<TraceLine> lines;
+    double at = -1;
+    parseLines(text, at, lines);
     return lines;
 }
 
@@ -86,19 +105,29 @@ std::vector<TraceBytes> requestsIn(const std::string& path) {
 
 std::vector<TraceFrame> framesIn(const std::string& path) {
     std::vector<TraceFrame> frames;
-    for (const TraceLine& line : readTrace(path)) {
-        const TraceBytes& b = line.bytes;
-        if (b.size() < 3 || b[0] != kStart)
-            continue;
-        TraceFrame frame;
-        frame.request = line.request;
-        frame.command = b[1];
-        frame.index = b[2];
-        frame.atMs = line.atMs;
-        frame.payload = unstuff(b.begin() + 3, b.end(), frame.wellStuffed);
-        frames.push_back(std::move(frame));
-    }
+    for (const TraceLine& line : readTrace(path))
+        if (auto frame = frameOf(line))
+            frames.push_back(std::move(*frame));
     return frames;
+}
+
+const std::vector<TraceFrame>& TraceFollower::update() {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in)
+        return frames_;
+    in.seekg(std::streamoff(taken_));
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::size_t lastEnd = text.find_last_of('\n');
+    if (lastEnd == std::string::npos)
+        return frames_;
+    text.erase(lastEnd + 1);
+    taken_ += text.size();
+    std::vector<TraceLine> lines;
+    parseLines(text, at_, lines);
+    for (const TraceLine& line : lines)
+        if (auto frame = frameOf(line); frame && (!keep_ || keep_(*frame)))
+            frames_.push_back(std::move(*frame));
+    return frames_;
 }
 
 }  // namespace kv::e2e

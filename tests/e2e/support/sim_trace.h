@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kv::e2e {
@@ -33,5 +35,23 @@ std::vector<TraceLine> readTrace(const std::string& path);
 std::vector<TraceBytes> requestsIn(const std::string& path);
 // Requests and replies so far that begin with a start byte and hold command and index.
 std::vector<TraceFrame> framesIn(const std::string& path);
+
+// The frames of a trace that grows while it is followed: each update reads only the lines
+// completed since the one before, so a long trace is not read again and again.
+class TraceFollower {
+  public:
+    // `keep`: the frames to hold (all when empty); a long run holds only those it needs.
+    explicit TraceFollower(std::string path, std::function<bool(const TraceFrame&)> keep = {})
+        : path_(std::move(path)), keep_(std::move(keep)) {}
+    const std::vector<TraceFrame>& update();
+    const std::vector<TraceFrame>& frames() const { return frames_; }
+
+  private:
+    std::string path_;
+    std::function<bool(const TraceFrame&)> keep_;
+    std::size_t taken_ = 0;  // bytes read, up to the end of the last complete line
+    double at_ = -1;
+    std::vector<TraceFrame> frames_;
+};
 
 }  // namespace kv::e2e

@@ -1,0 +1,545 @@
+// One row of the fault matrix: the main window and its link in this process, r4720-sim over a
+// pseudo-terminal with a fault placed on one request. The user starts the work through the
+// window; the row then checks what the link made of the fault: a request refused once or twice
+// is sent again and the work goes on; any other fault fails the step, and the link recovers
+// within its fixed waits, the window enabled, the requests that are to be dropped dropped and
+// the others kept, the configuration on the PC untouched by a failed upload, and the unit's
+// configuration whole once a failed download has been done again.
+#include <QFile>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "config_commands_fixture.h"
+#include "fault_matrix.h"
+#include "link/usb_frame.h"
+#include "link/usb_state.h"
+#include "sim_process.h"
+#include "sim_trace.h"
+
+namespace faults {
+namespace {
+
+using namespace std::chrono_literals;
+using kv::e2e::TraceFrame;
+
+// What the link's fixed waits leave to the machine: processes and threads scheduled late on a
+// busy machine. Far below the identify step's 500 ms, so a pause of that kind is seen; a
+// sanitized build runs a few times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double kAllowanceMs = 1500;
+#else
+constexpr double kAllowanceMs = 300;
+#endif
+constexpr double kIdentifyWaitMs = 500;
+constexpr double kDetectionPeriodMs = 500;
+constexpr double kAfterPlayerIdentifiedMs = 100;
+constexpr int kLevelBar = 5;  // a horizontal bar: the byte of page 0 is its position
+
+bool disturbedRow = false;
+
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Serves the main thread's events until `done` holds, false when `limit` passes first. It sleeps
+// while nothing happens: many rows share the machine, and the link's main-thread calls wake it.
+template <class Pred>
+bool waitFor(Pred done, std::chrono::seconds limit = 30s) {
+    QTimer tick;
+    tick.start(20);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+bool isRequest(const TraceFrame& f, int command, int index = -1) {
+    return f.request && f.command == command && (index < 0 || f.index == index);
+}
+
+// The reply a request gets when nothing is wrong.
+bool isGoodReply(const TraceFrame& request, const TraceFrame& reply) {
+    if (reply.request || reply.index != request.index)
+        return false;
+    if (request.command == CMD_IDENTIFY)
+        return reply.command == REPLY_MASTER || reply.command == REPLY_PLAYER;
+    const std::size_t payload = request.command == CMD_READ_BLOCK   ? 64
+                                : request.command == CMD_READ_LARGE ? 256
+                                                                    : 0;
+    return reply.command == request.command && reply.payload.size() == payload;
+}
+
+// The link failed a step where no fault was placed: on a machine this busy the row shows
+// nothing about the faults, and is run again.
+struct Disturbed {};
+
+class FaultRow : public ConfigCommandsTest {
+  public:
+    explicit FaultRow(const Row& row) : place_(*row.place), fault_(*row.fault) {}
+
+    void TestBody() override {
+        try {
+            run();
+        } catch (const Disturbed&) {
+            disturbedRow = true;
+            std::printf("the link failed a step that got no fault: the row is to be run again\n");
+        }
+    }
+
+  protected:
+    void TearDown() override {
+        ConfigCommandsTest::TearDown();  // the window's end joins the link first
+        sim_.reset();
+        if ((HasFailure() || disturbedRow) && trace_)
+            printTrace();
+    }
+
+  private:
+    void run() {
+        startLinkedWindow();
+        if (HasFatalFailure())
+            return;
+        armFault();
+        if (HasFatalFailure())
+            return;
+        startWork();
+        if (HasFatalFailure())
+            return;
+        const std::optional<std::size_t> faulted = waitForFaultedRequests();
+        if (!faulted)
+            return;
+        if (fault_.failsStep)
+            checkRecovery(*faulted);
+        else
+            checkWorkDoneAfterResends(*faulted);
+        EXPECT_TRUE(form_->formEnabled()) << "the window ends disabled";
+        EXPECT_EQ(ConnectionState.load(), csConnected);
+    }
+
+    // What went over the line since the fault was placed, for the reader of a failure.
+    void printTrace() {
+        const auto& all = frames();
+        std::printf(
+            "the line since the fault was placed (ms, direction, command, index, "
+            "payload size):\n");
+        const double start = mark_ < all.size() ? all[mark_].atMs : 0;
+        for (std::size_t i = mark_; i < all.size(); ++i)
+            std::printf("%9.1f %s %3d %3d %3zu\n", all[i].atMs - start,
+                        all[i].request ? "<-" : "->", all[i].command, all[i].index,
+                        all[i].payload.size());
+    }
+
+    bool player() const { return place_.work == Work::PlayerRead; }
+    // The status read of the unit's loop: a master's page or the player's block.
+    static bool isStatusReply(const TraceFrame& f) {
+        return !f.request && f.command == CMD_READ_BLOCK && f.payload.size() == 64;
+    }
+
+    const std::vector<TraceFrame>& frames() { return trace_->update(); }
+
+    // Index of the first frame at or after `from` that matches, or -1.
+    template <class Pred>
+    long find(std::size_t from, Pred pred) {
+        const auto& all = frames();
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (pred(all[i]))
+                return long(i);
+        return -1;
+    }
+    long findIdentify(std::size_t from) {
+        return find(from, [](const TraceFrame& f) { return isRequest(f, CMD_IDENTIFY); });
+    }
+    int identifiesSinceMark() {
+        int n = 0;
+        const auto& all = frames();
+        for (std::size_t i = mark_; i < all.size(); ++i)
+            n += isRequest(all[i], CMD_IDENTIFY);
+        return n;
+    }
+
+    // waitFor that gives up as soon as the link fails a step the row did not plan.
+    template <class Pred>
+    bool await(Pred done) {
+        const bool held = waitFor([&] { return done() || identifiesSinceMark() > planned_; });
+        if (identifiesSinceMark() > planned_)
+            throw Disturbed{};
+        return held;
+    }
+
+    // The unit's configuration as it is now, saved by the simulator. The control lines are taken
+    // in order, so once the file is there every line sent before has been applied.
+    ImageBytes unitConfig() {
+        const std::string file =
+            folder_.filePath(QString("unit-%1.bin").arg(++saves_)).toStdString();
+        ImageBytes image{};
+        EXPECT_TRUE(sim_->control("save config " + file));
+        EXPECT_TRUE(waitFor([&] { return QFile::exists(QString::fromStdString(file)); }));
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(bytes.size(), image.size());
+        std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
+        return image;
+    }
+
+    void startLinkedWindow() {
+        const std::string folder = folder_.path().toStdString();
+        kv::e2e::SimOptions options(folder + "/tty");
+        options.player(player()).trace(folder + "/trace").control(folder + "/control");
+        sim_ = std::make_unique<kv::e2e::SimProcess>(R4720_SIM_PROGRAM, options);
+        ASSERT_TRUE(sim_->ready());
+        trace_ = std::make_unique<kv::e2e::TraceFollower>(sim_->trace());
+        qputenv("KV4720_DEVICE", QByteArray::fromStdString(sim_->link()));
+
+        TForm1& form = startWithData();
+        form.show();
+        // A configuration on the PC unlike the unit's, start and escape bytes all over it.
+        ConfigImage.bytes = patternImage(7);
+        onPc_ = ConfigImage.bytes;
+        originBefore_ = state();
+        planned_ = 1;  // the first identification
+        ASSERT_TRUE(await([&] {
+            if (ConnectionState != csConnected || form.playerPanelVisible() != player())
+                return false;
+            int reads = 0;
+            for (const TraceFrame& f : frames())
+                reads += isStatusReply(f);
+            return reads >= 3;
+        })) << "the unit was not linked";
+    }
+
+    void armFault() {
+        mark_ = frames().size();
+        planned_ = 0;
+        char line[96];
+        std::snprintf(line, sizeof line, "fault %s %d at %d:%d", fault_.kind, fault_.count,
+                      place_.command, place_.index);
+        ASSERT_TRUE(sim_->control(line));
+        onUnit_ = unitConfig();  // also: the fault is in place
+        ASSERT_NE(onUnit_, onPc_);
+    }
+
+    // The user starts the work through the window.
+    void startWork() {
+        switch (place_.work) {
+            case Work::PageWrite: {
+                QSlider* bar = form_->LevelBars[kLevelBar];
+                levelBefore_ = bar->value();
+                const bool up = bar->value() < bar->maximum();
+                QTest::keyClick(bar, up ? Qt::Key_Right : Qt::Key_Left);
+                levelEdited_ = bar->value();
+                ASSERT_NE(levelEdited_, levelBefore_);
+                break;
+            }
+            case Work::Upload:
+                ASSERT_TRUE(chooseFromMenu({form_->Config1}, form_->Edit1));
+                EXPECT_FALSE(form_->formEnabled());
+                break;
+            case Work::Download:
+                ASSERT_TRUE(chooseFromMenu({form_->Config1}, form_->Download1));
+                EXPECT_FALSE(form_->formEnabled());
+                break;
+            case Work::StatusRead:
+            case Work::PlayerRead:
+                break;  // the loop comes to the read by itself
+        }
+    }
+
+    // The link failed the step before the faults that should fail it were in. That is what a
+    // reply too late for the link's fixed wait on a busy machine gives too, so the row is run
+    // again; a link that gives up too early does so every time.
+    [[noreturn]] void gaveUp(int faults) {
+        std::printf("the link gave up after %d faults in a row\n", faults);
+        throw Disturbed{};
+    }
+
+    // False: the i-th frame, a request, got a reply that is not its good one, or none; none yet
+    // when nothing has followed it.
+    std::optional<bool> answeredWell(std::size_t i) {
+        const auto& all = frames();
+        if (i + 1 >= all.size())
+            return std::nullopt;
+        return isGoodReply(all[i], all[i + 1]);
+    }
+
+    // The requests that got the fault (the frames after the fault was placed that match its
+    // place and got no good reply); the index of the last one.
+    std::optional<std::size_t> waitForFaultedRequests() {
+        std::vector<std::size_t> hit;
+        int gaveUpAfter = 0;
+        const auto collect = [&] {
+            hit.clear();
+            const auto& all = frames();
+            for (std::size_t i = mark_; i < all.size(); ++i) {
+                if (isRequest(all[i], CMD_IDENTIFY) &&
+                    (int(hit.size()) < fault_.count || !fault_.failsStep)) {
+                    // Right behind a fault the link gave up too early; before any, it failed a
+                    // step that got none, and the row can show nothing.
+                    if (!hit.empty() && hit.back() + 2 >= i) {
+                        gaveUpAfter = int(hit.size());
+                        return true;
+                    }
+                    throw Disturbed{};
+                }
+                if (isRequest(all[i], place_.command, place_.index) &&
+                    answeredWell(i) == std::optional<bool>(false))
+                    hit.push_back(i);
+            }
+            return int(hit.size()) >= fault_.count;
+        };
+        if (fault_.unplugs) {
+            // Pulled out as the request arrived: it is the last one, and nothing answers it.
+            if (!await([&] {
+                    return sim_->nextLine(kv::e2e::Millis(0)) == "unplugged " + sim_->link();
+                })) {
+                ADD_FAILURE() << "the simulator did not unplug the unit";
+                return std::nullopt;
+            }
+            const bool seen = await([&] {
+                const auto& all = frames();
+                return all.size() > mark_ && isRequest(all.back(), place_.command, place_.index);
+            });
+            EXPECT_TRUE(seen) << "the unit was pulled out at another request";
+            if (!seen)
+                return std::nullopt;
+            planned_ = 1;  // identified again once it is back
+            return frames().size() - 1;
+        }
+        planned_ = 1;  // the link's answer to the faults, told apart by collect
+        if (!await(collect)) {
+            ADD_FAILURE() << "the fault did not come";
+            return std::nullopt;
+        }
+        if (gaveUpAfter > 0)
+            gaveUp(gaveUpAfter);
+        planned_ = fault_.failsStep ? 1 : 0;  // the recovery identifies the unit again
+        // A refused request is sent again as it was, at once: nothing else goes in between.
+        const auto& all = frames();
+        for (std::size_t i = hit.front() + 1; i <= hit.back(); ++i) {
+            if (!all[i].request)
+                continue;
+            EXPECT_TRUE(isRequest(all[i], place_.command, place_.index)) << "frame " << i;
+            EXPECT_EQ(all[i].payload, all[hit.front()].payload) << "frame " << i;
+        }
+        return hit.back();
+    }
+
+    // Refused once or twice: the third try goes through and the work ends as it would have.
+    void checkWorkDoneAfterResends(std::size_t faulted) {
+        const std::size_t resent = faulted + 2;  // after the refusal
+        planned_ = 1;  // until the resend is seen: the link might give up instead
+        ASSERT_TRUE(await([&] { return answeredWell(resent).has_value(); }));
+        planned_ = 0;
+        if (isRequest(frames()[resent], CMD_IDENTIFY))
+            gaveUp(fault_.count);
+        EXPECT_TRUE(isRequest(frames()[resent], place_.command, place_.index) &&
+                    frames()[resent].payload == frames()[faulted].payload)
+            << "the refused request was not sent again";
+        EXPECT_EQ(answeredWell(resent), std::optional<bool>(true));
+        switch (place_.work) {
+            case Work::StatusRead:
+            case Work::PlayerRead:
+                break;
+            case Work::PageWrite:
+                EXPECT_TRUE(await([&] {
+                    return reqMasterWrite == 0 && find(faulted + 1, [&](const TraceFrame& f) {
+                                                      return isStatusReply(f) && f.index == 0 &&
+                                                             f.payload[kLevelBar] == levelEdited_;
+                                                  }) >= 0;
+                })) << "the level did not reach the master";
+                EXPECT_EQ(form_->LevelBars[kLevelBar]->value(), levelEdited_);
+                break;
+            case Work::Upload:
+                EXPECT_TRUE(await([&] {
+                    return reqConfigUpload == 0 && form_->formEnabled() &&
+                           form_->statusPanelText(3) == "Configuration from Master 0";
+                })) << "the upload did not end";
+                EXPECT_EQ(ConfigImage.bytes, onUnit_);
+                EXPECT_EQ(ConfigOrigin.load(), coMaster);
+                break;
+            case Work::Download:
+                EXPECT_TRUE(await([&] {
+                    return reqConfigDownload == 0 && form_->formEnabled() &&
+                           find(faulted, [](const TraceFrame& f) {
+                               return !f.request && f.command == CMD_WRITE_LARGE && f.index == 127;
+                           }) >= 0;
+                })) << "the download did not end";
+                EXPECT_EQ(unitConfig(), onPc_);
+                break;
+        }
+        EXPECT_EQ(identifiesSinceMark(), 0) << "the link gave up";
+    }
+
+    void checkRecovery(std::size_t faulted) {
+        double from = frames()[faulted].atMs;
+        double bound = place_.replyWaitMs + kIdentifyWaitMs;
+        if (player()) {
+            // The recovery shows the master layout until a player answers again.
+            EXPECT_TRUE(await([&] { return !form_->playerPanelVisible(); }))
+                << "the player layout stayed";
+            bound += kAfterPlayerIdentifiedMs;
+        }
+        if (fault_.unplugs) {
+            ASSERT_TRUE(await([&] {
+                return ConnectionState == csNotConnected && form_->statusPanelText(2) == "None";
+            })) << "the unplug was not noticed";
+            checkAfterFailure();
+            EXPECT_EQ(form_->windowTitle(), "R4720 Manager");
+            from = nowMs();
+            bound += kDetectionPeriodMs - place_.replyWaitMs;
+            ASSERT_TRUE(sim_->plug());
+        }
+
+        // Back: identified again, and the unit's loop reads on.
+        long back = -1;
+        ASSERT_TRUE(await([&] {
+            const long identify = findIdentify(faulted + 1);
+            back = identify < 0 ? -1 : find(std::size_t(identify) + 1, [&](const TraceFrame& f) {
+                return f.request && f.command != CMD_IDENTIFY;
+            });
+            return back >= 0 && find(std::size_t(back), isStatusReply) >= 0 &&
+                   ConnectionState == csConnected && form_->statusPanelText(2) != "ID search";
+        })) << "the link did not come back";
+        const double took = frames()[std::size_t(back)].atMs - from;
+        std::printf("recovered in %.0f ms, waits %.0f ms\n", took, bound);
+        EXPECT_LE(took, bound + kAllowanceMs)
+            << "back after " << took << " ms; its waits make " << bound << " ms";
+        if (player()) {
+            EXPECT_TRUE(form_->playerPanelVisible());
+            EXPECT_EQ(form_->windowTitle(), "VRAX4720 Manager");
+        }
+        if (!fault_.unplugs)
+            checkAfterFailure();
+        checkAfterRecovery(std::size_t(back));
+    }
+
+    // Right after the failure, before the link has done anything more.
+    void checkAfterFailure() {
+        EXPECT_TRUE(form_->formEnabled());
+        switch (place_.work) {
+            case Work::PageWrite:
+                EXPECT_EQ(reqMasterWrite.load(), 0) << "a failed page write is not sent again";
+                break;
+            case Work::Upload:
+                EXPECT_EQ(ConfigImage.bytes, onPc_) << "a failed upload changed the PC's image";
+                EXPECT_EQ(state(), originBefore_);
+                EXPECT_EQ(reqConfigUpload.load(), 1) << "the upload is to start again";
+                break;
+            case Work::Download:
+                EXPECT_EQ(reqConfigDownload.load(), 0) << "a failed download is not resumed";
+                EXPECT_EQ(state(), originBefore_);
+                break;
+            case Work::StatusRead:
+            case Work::PlayerRead:
+                break;
+        }
+    }
+
+    // What follows once the unit has been identified again (`back`: its first request then).
+    void checkAfterRecovery(std::size_t back) {
+        const auto readsSinceBack = [&](int n) {
+            return await([&] {
+                int reads = 0;
+                const auto& all = frames();
+                for (std::size_t i = back; i < all.size(); ++i)
+                    reads += isStatusReply(all[i]);
+                return reads >= n;
+            });
+        };
+        switch (place_.work) {
+            case Work::PageWrite: {
+                ASSERT_TRUE(readsSinceBack(3));
+                EXPECT_LT(
+                    find(back, [](const TraceFrame& f) { return isRequest(f, CMD_WRITE_BLOCK); }),
+                    0)
+                    << "the failed page write was sent again";
+                // The window shows the master's own level: the new one if the write was stored.
+                const int kept = fault_.writeStored ? levelEdited_ : levelBefore_;
+                EXPECT_TRUE(await([&] { return form_->LevelBars[kLevelBar]->value() == kept; }))
+                    << "the bar shows " << form_->LevelBars[kLevelBar]->value() << ", not " << kept;
+                break;
+            }
+            case Work::Upload: {
+                // Started again from block 0 with the window enabled; whole once it ends.
+                long first = -1;
+                ASSERT_TRUE(await([&] {
+                    first = find(back,
+                                 [](const TraceFrame& f) { return isRequest(f, CMD_READ_LARGE); });
+                    return first >= 0;
+                }));
+                EXPECT_EQ(frames()[std::size_t(first)].index, 0);
+                EXPECT_TRUE(form_->formEnabled());
+                EXPECT_TRUE(await([&] {
+                    return reqConfigUpload == 0 && form_->formEnabled() &&
+                           form_->statusPanelText(3) == "Configuration from Master 0";
+                })) << "the upload started again did not end";
+                EXPECT_EQ(ConfigImage.bytes, onUnit_);
+                break;
+            }
+            case Work::Download: {
+                ASSERT_TRUE(readsSinceBack(3));
+                EXPECT_LT(
+                    find(back, [](const TraceFrame& f) { return isRequest(f, CMD_WRITE_LARGE); }),
+                    0)
+                    << "the failed download was resumed";
+                // The user downloads again; once it has gone through the unit holds the whole
+                // new configuration.
+                const std::size_t from = frames().size();
+                ASSERT_TRUE(chooseFromMenu({form_->Config1}, form_->Download1));
+                EXPECT_TRUE(await([&] {
+                    return reqConfigDownload == 0 && form_->formEnabled() &&
+                           find(from, [](const TraceFrame& f) {
+                               return !f.request && f.command == CMD_WRITE_LARGE && f.index == 127;
+                           }) >= 0;
+                })) << "the download done again did not end";
+                EXPECT_EQ(unitConfig(), onPc_) << "the unit's configuration is not whole";
+                break;
+            }
+            case Work::StatusRead:
+            case Work::PlayerRead:
+                break;
+        }
+    }
+
+    const Place& place_;
+    const Fault& fault_;
+    std::unique_ptr<kv::e2e::SimProcess> sim_;
+    std::unique_ptr<kv::e2e::TraceFollower> trace_;
+    ImageBytes onPc_{};
+    ImageBytes onUnit_{};
+    OriginState originBefore_;
+    std::size_t mark_ = 0;
+    int planned_ = 0;  // identifications since the fault was placed that the row explains
+    int saves_ = 0;
+    int levelBefore_ = -1;
+    int levelEdited_ = -1;
+};
+
+}  // namespace
+
+void registerRow(const Row& row) {
+    std::string name = rowName(row);
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::replace(name.begin(), name.end(), '-', '_');
+    testing::RegisterTest("FaultRow", name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                          [row]() -> testing::Test* { return new FaultRow(row); });
+}
+
+bool rowDisturbed() {
+    return disturbedRow;
+}
+
+}  // namespace faults
