@@ -58,6 +58,13 @@ run: build
 run-player:
 	$(MAKE) run SIM_FLAGS=--player
 
+# The manager for 10 minutes against the emulator, the unit unplugged and plugged in again every
+# 7 s and a level moved every 0.5 s; it reports the memory at the start and the end and what
+# became of every edit. Not part of CI.
+.PHONY: soak
+soak: build
+	cd $(BUILD) && ./bin/kv4720_soak --seconds 600 --unplug-every 7000 --edit-every 500
+
 # AddressSanitizer (leaks included) + UBSan over the unit, gui and e2e tests, and ThreadSanitizer
 # over the link and the programs where the window and the link worker run together. The
 # sanitizers' options come with the tests (tests/CMakeLists.txt).
