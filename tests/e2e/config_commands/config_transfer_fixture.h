@@ -104,6 +104,54 @@ class ConfigTransferE2ETest : public ConfigCommandsTest {
         EXPECT_EQ(ConnectionState.load(), csConnected);
     }
 
+    // Downloads the configuration from the menu until one is served whole, as a user would after
+    // a dropped one. The window's texts do not tell a served download from a dropped one when the
+    // configuration keeps its origin, so the unit's trace decides: after the last block sent, the
+    // link either goes on reading status pages (served, once the last block went) or identifies
+    // the unit anew (a recovery).
+    void downloadUntilServed(QAction* item) {
+        for (int attempt = 0; attempt <= kLateReplyRecoveries; ++attempt) {
+            const std::size_t from = kv::e2e::requestsIn(sim_->trace()).size();
+            item->trigger();
+            ASSERT_TRUE(kv::test::pumpUntil(
+                [&] { return reqConfigDownload == 0 && form_->formEnabled(); }));
+            int outcome = 0;  // 1 served, -1 dropped
+            ASSERT_TRUE(
+                kv::test::pumpUntil([&] { return (outcome = downloadOutcome(from)) != 0; }));
+            if (outcome > 0)
+                return;
+            std::cout << "a step failed, the link recovered\n";
+            ASSERT_TRUE(kv::test::pumpUntil([&] {
+                return ConnectionState == csConnected && form_->statusPanelText(2) == "Status UL";
+            }));
+        }
+        ADD_FAILURE() << "no download served in " << kLateReplyRecoveries + 1 << " attempts";
+    }
+
+    // What followed the last configuration block sent since request `from` of the trace.
+    int downloadOutcome(std::size_t from) const {
+        const auto requests = kv::e2e::requestsIn(sim_->trace());
+        std::size_t after = from;
+        bool lastBlockSent = false;
+        for (std::size_t i = from; i < requests.size(); ++i)
+            if (commandOf(requests[i]) == CMD_WRITE_LARGE) {
+                after = i + 1;
+                lastBlockSent =
+                    lastBlockSent || requests[i][kFrameIndexOffset] == kConfigBlockCount - 1;
+            }
+        for (std::size_t i = after; i < requests.size(); ++i) {
+            if (commandOf(requests[i]) == CMD_READ_BLOCK && lastBlockSent)
+                return 1;
+            if (commandOf(requests[i]) == CMD_IDENTIFY)
+                return -1;
+        }
+        return 0;
+    }
+
+    static int commandOf(const kv::e2e::TraceBytes& request) {
+        return request.size() >= 2 && request[0] == FRAME_START ? request[kFrameCommandOffset] : -1;
+    }
+
     // Identify requests the unit has received: one at the start, one after each recovery.
     std::size_t identifyRequests() const {
         std::size_t n = 0;

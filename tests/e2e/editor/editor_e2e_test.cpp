@@ -41,19 +41,11 @@ TEST_F(ConfigTransferE2ETest, AnEditedZoneReachesTheMasterAsItsOneBit) {
     EXPECT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(form.statusPanelText(3), "DEFAULT Configuration of Master 0 - MODIFIED");
 
-    // The link reads each acknowledgement once, after a fixed wait: on a heavily loaded machine
-    // (sanitizers) a block can fail, the link recovers and drops the download, and the user
-    // downloads again. So does this test, a few times at most.
-    bool served = false;
-    for (int attempt = 0; attempt < 3 && !served; ++attempt) {
-        ASSERT_TRUE(pumpUntil([&] {
-            return ConnectionState == csConnected && form.statusPanelText(2) == "Status UL";
-        }));
-        form.Download1->trigger();
-        ASSERT_TRUE(pumpUntil([&] { return reqConfigDownload == 0 && form.formEnabled(); }));
-        served = ConnectionState == csConnected;
-    }
-    EXPECT_TRUE(served);
+    // On a heavily loaded machine (sanitizers) a block can fail; the link recovers and drops the
+    // download, and the user downloads again.
+    ASSERT_TRUE(pumpUntil(
+        [&] { return ConnectionState == csConnected && form.statusPanelText(2) == "Status UL"; }));
+    downloadUntilServed(form.Download1);
     // A default configuration keeps its origin and its mark after a download.
     EXPECT_EQ(form.statusPanelText(3), "DEFAULT Configuration of Master 0 - MODIFIED");
     ImageBytes expected = before;
