@@ -13,7 +13,6 @@
 
 #include "msgfolder/msg_list_load.h"
 #include "msgfolder/sdimain.h"
-#include "platform/fonts.h"
 
 namespace {
 
@@ -102,14 +101,3 @@ void LoadCheckAndShowInTheWindow(benchmark::State& state) {
 BENCHMARK(LoadCheckAndShowInTheWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    kv::registerClassLibraryFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

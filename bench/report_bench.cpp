@@ -15,7 +15,6 @@
 #include "link/usb_state.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/report_bodies.h"
-#include "platform/fonts.h"
 #include "reportwindow/listForm.h"
 
 namespace {
@@ -98,14 +97,3 @@ void DeskUnitReportLinesOnly(benchmark::State& state) {
 BENCHMARK(DeskUnitReportLinesOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    kv::registerClassLibraryFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
