@@ -68,9 +68,8 @@ soak: build
 # AddressSanitizer (leaks included) + UBSan over the unit, gui and e2e tests, and ThreadSanitizer
 # over the link and the programs where the window and the link worker run together. The
 # sanitizers' options come with the tests (tests/CMakeLists.txt).
-TSAN_TARGETS = link_worker_test link_codec_test link_libftdi_test emulator_test link_pty_test \
-  master_panel_e2e_test player_e2e_test config_commands_e2e_test manager_e2e_test editor_e2e_test \
-  reports_e2e_test kv4720 r4720-sim
+TSAN_TARGETS = link_test link_libftdi_test emulator_test link_pty_test window_e2e_test \
+  manager_e2e_test kv4720 r4720-sim
 sanitize: deps
 	cmake -S . -B $(BUILD)-asan -DKV4720_SANITIZE=ON -DKV4720_BENCH=OFF -DKV4720_FUZZ=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-asan -j $(JOBS)

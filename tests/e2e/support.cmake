@@ -5,3 +5,4 @@ add_library(kve2esupport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/support/sim_trace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/sim_trace.h)
 target_include_directories(kve2esupport PUBLIC ${CMAKE_CURRENT_LIST_DIR}/support)
+kv4720_test_target(kve2esupport)

@@ -80,7 +80,10 @@ class PlaceRows : public testing::Test {
             kv::e2e::SpawnOptions spawn;
             spawn.args = {program};
             spawn.environment = environment;
-            spawn.environment->push_back(std::string(kRowVariable) + "=" + r.row);
+            std::string row = kRowVariable;
+            row += '=';
+            row += r.row;
+            spawn.environment->push_back(std::move(row));
             spawn.outputFile = r.log + "." + std::to_string(r.attempts);
             return r.child.start(spawn);
         };

@@ -1,21 +1,17 @@
 # Text files, whole-file writes, dates and the version block.
-kv4720_gtest(platform_text_file_test unit
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_file_test.cpp ${CMAKE_CURRENT_LIST_DIR}/atomic_file_test.cpp
-  LIBS kvplatform)
-
-kv4720_gtest(platform_date_format_test unit
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/date_format_test.cpp ${CMAKE_CURRENT_LIST_DIR}/picker_format_test.cpp
-  LIBS kvplatform)
-
 # A program that carries the manager's version block, read back by the test.
 add_executable(version_block_carrier ${CMAKE_CURRENT_LIST_DIR}/version_carrier_main.cpp)
 target_link_libraries(version_block_carrier PRIVATE kv4720_version_resource)
 set_target_properties(version_block_carrier PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                       ${CMAKE_CURRENT_BINARY_DIR})
 
-kv4720_gtest(platform_version_block_test unit
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/version_block_test.cpp
+kv4720_gtest(platform_test unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_file_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/atomic_file_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/date_format_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/picker_format_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/version_block_test.cpp
   LIBS kvplatform)
-add_dependencies(platform_version_block_test version_block_carrier)
-target_compile_definitions(platform_version_block_test PRIVATE
+add_dependencies(platform_test version_block_carrier)
+target_compile_definitions(platform_test PRIVATE
   KV_VERSION_CARRIER="$<TARGET_FILE:version_block_carrier>")

@@ -1,0 +1,12 @@
+// What the test programs include beside the project's precompiled headers: GoogleTest and
+// Qt Test, compiled once per build tree.
+#pragma once
+
+#include "../../platform/precompiled.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
