@@ -133,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lastRow = p.row;
     }
     check(first.list.rows.size() + discarded == rowPieces);
-    const std::optional<QStringList> log = kv::readTextLines(f.folder + "/" + kErrorLogName);
+    const std::optional<QStringList> log =
+        kv::readTextLines(f.folder + "/" + kErrorLogName, 1 << 20);
     check(log && log->size() == static_cast<qsizetype>(first.problems.size()) + 2 &&
           log->back() == QLatin1String("End of log"));
     check(folderEntries(f.folder) == f.files);

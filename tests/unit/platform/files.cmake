@@ -1,6 +1,7 @@
 # Text files, whole-file writes, dates and the version block.
 kv4720_gtest(platform_text_file_test unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_file_test.cpp ${CMAKE_CURRENT_LIST_DIR}/atomic_file_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/regular_file_test.cpp ${CMAKE_CURRENT_LIST_DIR}/process_test.cpp
   LIBS kvplatform)
 
 kv4720_gtest(platform_date_format_test unit
