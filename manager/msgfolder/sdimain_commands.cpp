@@ -117,7 +117,7 @@ bool TSDIAppForm::saveMsgList() {
 
 void TSDIAppForm::refuseIndex(const QString& why) {
     kv::messageBox(this,
-                   why + QStringLiteral(" It is not read as the message list: the folder is "
+                   why + QStringLiteral("\nIt is not read as the message list: the folder is "
                                         "closed and nothing is written."),
                    kLoadErrorCaption, kv::MsgButtons::Ok, kv::MsgIcon::Warning);
 }
@@ -132,10 +132,10 @@ void TSDIAppForm::openErrorLog() {
         ShowLastError(run.startError);
     } else if (run.exitStatus != 0) {
         kv::messageBox(this,
-                       QStringLiteral("The error log could not be shown (xdg-open ended with "
-                                      "status ") +
-                           QString::number(run.exitStatus) +
-                           QStringLiteral("). The log is the file ") + log,
+                       QStringLiteral("The error log could not be shown: xdg-open ended with "
+                                      "status %1.\nThe log is the file\n")
+                               .arg(run.exitStatus) +
+                           log,
                        kLoadErrorCaption, kv::MsgButtons::Ok, kv::MsgIcon::Warning);
     }
 }
