@@ -76,8 +76,13 @@ bool followLinks(QByteArray& target, int& errnum) {
 
 // The fallback where the folder allows no new file: the existing file is written in place. Not
 // atomic, so only then; the old bytes are cut off only once the new ones are written.
-FileResult writeInPlace(const QByteArray& target, QByteArrayView data, int folderError) {
-    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
+FileResult writeInPlace(const QByteArray& target, QByteArrayView data, int folderError,
+                        AtLink atLink) {
+    // Never waits on a FIFO for a reader; with ReplaceLink, never writes through a link.
+    int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (atLink == AtLink::ReplaceLink)
+        flags |= O_NOFOLLOW;
+    const int fd = ::open(target.constData(), flags);
     if (fd < 0)
         return FileResult::failure(folderError);
     struct stat st {};
@@ -103,11 +108,11 @@ void syncFolder(const QByteArray& folder) {
 
 }  // namespace
 
-FileResult writeFileAtomic(const QString& path, QByteArrayView data) {
+FileResult writeFileAtomic(const QString& path, QByteArrayView data, AtLink atLink) {
     QByteArray target = QFile::encodeName(path);
     if (target.isEmpty())
         return FileResult::failure(ENOENT);
-    if (int errnum = 0; !followLinks(target, errnum))
+    if (int errnum = 0; atLink == AtLink::WriteTarget && !followLinks(target, errnum))
         return FileResult::failure(errnum);
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash < 0    ? QByteArray(".")
@@ -123,7 +128,7 @@ FileResult writeFileAtomic(const QString& path, QByteArrayView data) {
     if (fd < 0) {
         const int errnum = errno;
         if (errnum == EACCES || errnum == EPERM)
-            return writeInPlace(target, data, errnum);
+            return writeInPlace(target, data, errnum, atLink);
         return FileResult::failure(errnum);
     }
 
@@ -133,8 +138,10 @@ FileResult writeFileAtomic(const QString& path, QByteArrayView data) {
         return FileResult::failure(errnum);
     };
 
+    // Links are resolved above or replaced: only a regular file at the name itself lends its
+    // permissions.
     struct stat old {};
-    const mode_t mode = ::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)
+    const mode_t mode = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)
                             ? (old.st_mode & 07777)
                             : (0666 & ~currentUmask());
     if (::fchmod(fd, mode) != 0)

@@ -19,11 +19,22 @@ struct FileResult {
     static FileResult failure(int errnum);
 };
 
+// What a write does with a symbolic link at the name it writes.
+enum class AtLink {
+    // The file it points to is replaced and the link stays: a name the user chose may be a link
+    // on purpose.
+    WriteTarget,
+    // The link itself is replaced by the new file; what it pointed to is not touched. For folders
+    // from outside, where a link was planted.
+    ReplaceLink,
+};
+
 // Replaces `path` with `data`. The new file gets the permissions of the file it replaces, or
 // the usual ones for a new file (0666 less the umask). On any failure the old file is left as
-// it was and no temporary file remains. A symbolic link is followed: the file it points to is
-// replaced and the link stays. Where the folder allows no new file but the file itself may be
-// written, it is written in place (then a failure half-way may leave it damaged).
-FileResult writeFileAtomic(const QString& path, QByteArrayView data);
+// it was and no temporary file remains. Where the folder allows no new file but the file itself
+// may be written, it is written in place (then a failure half-way may leave it damaged); only a
+// regular file is written so, and never a link with ReplaceLink.
+FileResult writeFileAtomic(const QString& path, QByteArrayView data,
+                           AtLink atLink = AtLink::WriteTarget);
 
 }  // namespace kv

@@ -1,15 +1,13 @@
 #include "platform/elf_section.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <span>
 
 #include "platform/le_bytes.h"
+#include "platform/regular_file.h"
 
 namespace kv {
 
@@ -186,23 +184,13 @@ std::optional<std::vector<std::uint8_t>> readElfSection(const QString& path, std
                                                         std::size_t maxSize, int* error) {
     int err = 0;
     std::optional<std::vector<std::uint8_t>> bytes;
-    // Non-blocking, so that a FIFO at the path cannot hold the caller up.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        err = errno;
-    } else {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0)
-            err = errno;
-        else if (S_ISDIR(st.st_mode))
-            err = EISDIR;
-        else if (!S_ISREG(st.st_mode))
-            err = ENOEXEC;  // a device or pipe is no executable; never block on one
-        else
-            bytes = findSection(ElfFile(fd, static_cast<std::uint64_t>(st.st_size)), name, maxSize,
-                                err);
-        ::close(fd);
-    }
+    const RegularFile file = RegularFile::open(path);
+    if (file.isOpen())
+        bytes = findSection(ElfFile(file.fd(), file.size()), name, maxSize, err);
+    else if (file.kind() == FileKind::Regular || file.kind() == FileKind::Directory)
+        err = file.result().error;
+    else
+        err = ENOEXEC;  // a device or pipe is no executable
     if (error)
         *error = bytes ? 0 : err;
     return bytes;

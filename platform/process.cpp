@@ -11,7 +11,7 @@ extern char** environ;
 
 namespace kv {
 
-int runAndWait(const QString& program, const QStringList& arguments) {
+ProgramRun runAndWait(const QString& program, const QStringList& arguments) {
     std::vector<QByteArray> args;
     args.push_back(QFile::encodeName(program));
     for (const QString& a : arguments)
@@ -24,13 +24,15 @@ int runAndWait(const QString& program, const QStringList& arguments) {
     pid_t pid = 0;
     const int started = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
     if (started != 0)
-        return started;
+        return {started, 0};
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR)
-            return errno;
+            return {errno, 0};
     }
-    return 0;
+    if (WIFSIGNALED(status))
+        return {0, 128 + WTERMSIG(status)};
+    return {0, WIFEXITED(status) ? WEXITSTATUS(status) : 0};
 }
 
 }  // namespace kv

@@ -7,9 +7,17 @@
 
 namespace kv {
 
+// How a program run ended.
+struct ProgramRun {
+    int startError = 0;  // the errno that kept it from starting; 0 once it has run
+    int exitStatus = 0;  // its exit status; 128 + the signal's number when a signal ended it
+
+    bool started() const { return startError == 0; }
+    bool succeeded() const { return startError == 0 && exitStatus == 0; }
+};
+
 // Starts `program`, looked up through PATH when it holds no "/", with `arguments` (argument 0 is
-// the program's own name) and the caller's environment, and waits until it ends. Gives 0 once it
-// has run, whatever its exit status, or the errno that kept it from starting.
-int runAndWait(const QString& program, const QStringList& arguments);
+// the program's own name) and the caller's environment, and waits until it ends.
+ProgramRun runAndWait(const QString& program, const QStringList& arguments);
 
 }  // namespace kv

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/regular_file.h"
+
 namespace kv {
 
 namespace {
@@ -135,8 +137,8 @@ QStringList splitTextLines(const QString& text) {
     return lines;
 }
 
-FileResult writeTextLines(const QString& path, const QStringList& lines) {
-    return writeFileAtomic(path, encodeTextLines(lines));
+FileResult writeTextLines(const QString& path, const QStringList& lines, AtLink atLink) {
+    return writeFileAtomic(path, encodeTextLines(lines), atLink);
 }
 
 FileResult appendTextLines(const QString& path, const QStringList& lines) {
@@ -164,38 +166,18 @@ FileResult appendTextLines(const QString& path, const QStringList& lines) {
     return FileResult::success();
 }
 
-std::optional<QString> readTextFile(const QString& path, FileResult* result) {
-    auto fail = [result](int errnum) -> std::optional<QString> {
-        if (result)
-            *result = FileResult::failure(errnum);
-        return std::nullopt;
-    };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return fail(errno);
-    QByteArray bytes;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int errnum = errno;
-            ::close(fd);
-            return fail(errnum);
-        }
-        bytes.append(buffer, n);
-    }
-    ::close(fd);
+std::optional<QString> readTextFile(const QString& path, qsizetype maxBytes, FileResult* result) {
+    const FileBytes read = readRegularFile(path, maxBytes, Overlong::ReadStart);
     if (result)
-        *result = FileResult::success();
-    return decodeText(bytes);
+        *result = read.result;
+    if (!read.result)
+        return std::nullopt;
+    return decodeText(read.bytes);
 }
 
-std::optional<QStringList> readTextLines(const QString& path, FileResult* result) {
-    std::optional<QString> text = readTextFile(path, result);
+std::optional<QStringList> readTextLines(const QString& path, qsizetype maxBytes,
+                                         FileResult* result) {
+    std::optional<QString> text = readTextFile(path, maxBytes, result);
     if (!text)
         return std::nullopt;
     return splitTextLines(*text);

@@ -29,13 +29,18 @@ QString decodeText(QByteArrayView bytes);
 QStringList splitTextLines(const QString& text);
 
 // Writes the file anew as a whole (through writeFileAtomic).
-FileResult writeTextLines(const QString& path, const QStringList& lines);
+FileResult writeTextLines(const QString& path, const QStringList& lines,
+                          AtLink atLink = AtLink::WriteTarget);
 
 // Adds lines at the end of the file (creating it), for logs written line by line.
 FileResult appendTextLines(const QString& path, const QStringList& lines);
 
-// Reads a whole text file; empty with `result` holding the cause when the file cannot be read.
-std::optional<QString> readTextFile(const QString& path, FileResult* result = nullptr);
-std::optional<QStringList> readTextLines(const QString& path, FileResult* result = nullptr);
+// Reads a text file, at most its first `maxBytes` bytes: what lies beyond is not read, as if the
+// file ended there. Only a regular file is read, without blocking (regular_file.h); empty with
+// `result` holding the cause when the file cannot be read.
+std::optional<QString> readTextFile(const QString& path, qsizetype maxBytes,
+                                    FileResult* result = nullptr);
+std::optional<QStringList> readTextLines(const QString& path, qsizetype maxBytes,
+                                         FileResult* result = nullptr);
 
 }  // namespace kv

@@ -9,6 +9,7 @@
 
 #include "data/config_origin_display.h"
 #include "data/dati.h"
+#include "platform/regular_file.h"
 
 TDataModule1* DataModule1 = nullptr;
 
@@ -25,25 +26,6 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
         }
         data += n;
         size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Reads up to size bytes; false on a read error.
-bool readUpTo(int fd, std::uint8_t* data, std::size_t size) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, data + got, size - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return false;
-        }
-        if (n == 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(n);
     }
     return true;
 }
@@ -162,16 +144,16 @@ void TDataModule1::createLegalFileIfMissing() {
 }
 
 void TDataModule1::readLegalFile() {
-    const int fd = ::open(kLegalFileName, O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
+    // Opened for reading and writing, so a read-only file gives no table. Only a regular file is
+    // read, never more than the buffer holds.
+    const kv::FileBytes read =
+        kv::readRegularFile(QString::fromLatin1(kLegalFileName), kLegalTableBufferSize,
+                            kv::Overlong::ReadStart, {.readWrite = true});
+    if (!read.result) {
         return;
     }
     std::array<std::uint8_t, kLegalTableBufferSize> buffer{};
-    const bool ok = readUpTo(fd, buffer.data(), buffer.size());
-    ::close(fd);
-    if (!ok) {
-        return;
-    }
+    std::copy(read.bytes.begin(), read.bytes.end(), buffer.begin());
     LegalTable = buffer;
     LegalTableId = legalTableIdOf(LegalTable);
 }

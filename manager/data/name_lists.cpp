@@ -36,7 +36,7 @@ bool readList(const char* fileName, std::span<QString> names) {
     const QString path = QString::fromLatin1(fileName);
     if (!QFileInfo::exists(path))
         return false;
-    const auto lines = kv::readTextLines(path);
+    const auto lines = kv::readTextLines(path, kNameFileReadLimit);
     if (!lines)
         return true;  // there but unreadable: keep the names and leave the file alone
     const qsizetype count = std::min<qsizetype>(lines->size(), qsizetype(names.size()));

@@ -17,6 +17,8 @@ constexpr int kMusicNameCount = 5;
 
 // A name read from a list file keeps at most this many characters; the rest of its line is skipped.
 constexpr int kNameFileCapacity = 48;
+// The most of a list file that is read, far more than 36 names take; what lies beyond is not read.
+constexpr qsizetype kNameFileReadLimit = 64 * 1024;
 
 inline constexpr char kUnitNamesFileName[] = "unit.txt";
 inline constexpr char kZoneNamesFileName[] = "zone.txt";

@@ -77,7 +77,8 @@ QString currentHelpFile() {
 }
 
 int loadLanguageList() {
-    const auto lines = kv::readTextLines(QString::fromLatin1(kLanguageListFileName));
+    const auto lines =
+        kv::readTextLines(QString::fromLatin1(kLanguageListFileName), kSettingsReadLimit);
     if (!lines)
         return 0;
     TokenScanner scanner(lines->join(u'\n'));
@@ -97,7 +98,7 @@ void loadSettings() {
         return;
     }
     // A file that is there but cannot be read keeps the current values and is not overwritten.
-    if (const auto lines = kv::readTextLines(fileName)) {
+    if (const auto lines = kv::readTextLines(fileName, kSettingsReadLimit)) {
         TokenScanner scanner(lines->join(u'\n'));
         QString key;
         QString value;

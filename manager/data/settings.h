@@ -16,6 +16,9 @@ inline constexpr char kEnglishHelpFile[] = "./help/kv4720_eng.chm";
 constexpr int kSettingsTokenCapacity = 51;
 // The language list keeps at most this many names (the size of LanguageList).
 constexpr int kLanguageListCapacity = 10;
+// The most of KV4720.ini and of the language list that is read, far more than either holds; what
+// lies beyond is not read.
+constexpr qsizetype kSettingsReadLimit = 64 * 1024;
 
 // What the main window shows of the help language: its help file and the check marks of the menu
 // items "&italiano" (italiano1) and "&english" (english1). The main window implements it.

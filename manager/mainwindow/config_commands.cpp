@@ -83,7 +83,10 @@ void TForm1::Open1Click(QObject*) {
     // A failed read leaves image and origin alone.
     const ConfigFileRead read = openConfigFile(chosen, ConfigImage.bytes);
     if (!read.result) {
-        ShowLastError(read.result.error);
+        if (read.kind != kv::FileKind::Regular)
+            ShowErrorText(kv::notRegularText(chosen, read.kind));
+        else
+            ShowLastError(read.result.error);
         return;
     }
     ConfigFileName = chosen;

@@ -1,11 +1,6 @@
 #include "mainwindow/config_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <QFile>
 #include <algorithm>
-#include <cerrno>
 #include <vector>
 
 namespace {
@@ -24,27 +19,14 @@ QString configSaveName(const QString& name) {
 
 ConfigFileRead readConfigFile(const QString& path, std::span<std::uint8_t> buffer) {
     ConfigFileRead out;
-    const QByteArray encoded = QFile::encodeName(path);
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        out.result = kv::FileResult::failure(errno);
-        return out;
+    const kv::FileBytes read =
+        kv::readRegularFile(path, qsizetype(buffer.size()), kv::Overlong::ReadStart);
+    out.result = read.result;
+    out.kind = read.kind;
+    if (read.result) {
+        out.size = std::size_t(read.bytes.size());
+        std::copy(read.bytes.begin(), read.bytes.end(), buffer.begin());
     }
-    while (out.size < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + out.size, buffer.size() - out.size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            // A folder opens but does not read (EISDIR): reported like any other read error.
-            out.result = kv::FileResult::failure(errno);
-            out.size = 0;
-            break;
-        }
-        if (n == 0)
-            break;
-        out.size += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 // The name a configuration is saved under: ".cfi" appended when the part after the last "/"
 // has no "." at all; any other name is kept as it is.
@@ -16,10 +17,12 @@ QString configSaveName(const QString& name);
 struct ConfigFileRead {
     kv::FileResult result;
     std::size_t size = 0;
+    kv::FileKind kind = kv::FileKind::Regular;  // what was there, when it was no file
 };
 
 // Reads up to buffer.size() bytes from the start of the file at `path`. A shorter file fills
-// only the start of `buffer`; a longer one gives its first buffer.size() bytes.
+// only the start of `buffer`; a longer one gives its first buffer.size() bytes, and no more of
+// it is read. Only a regular file is read: a directory, FIFO or device is refused unopened.
 ConfigFileRead readConfigFile(const QString& path, std::span<std::uint8_t> buffer);
 
 // Config > Open: the file is read whole before anything changes; then its bytes replace the start

@@ -38,6 +38,11 @@ QString errorLogLine(int row, int code) {
                 ": more than one file for this message in message folder (names differ only in "
                 "letter case), discarded from list";
             break;
+        case kNotRegularFile:
+            text =
+                ": file in message folder is a link or a special file, not a regular file, "
+                "discarded from list";
+            break;
         default:
             return QString();
     }
@@ -60,7 +65,7 @@ QStringList errorLogLines(const kv::SystemTime& started, const std::vector<MsgPr
 kv::FileResult writeErrorLog(const QString& folderPath, const kv::SystemTime& started,
                              const std::vector<MsgProblem>& problems) {
     return kv::writeTextLines(folderPath + QLatin1Char('/') + QLatin1String(kErrorLogName),
-                              errorLogLines(started, problems));
+                              errorLogLines(started, problems), kv::AtLink::ReplaceLink);
 }
 
 }  // namespace msgfolder

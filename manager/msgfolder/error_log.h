@@ -24,6 +24,9 @@ enum ProblemCode {
     // The card's file system does not tell 005.WAV from 005.wav; two such files at once leave
     // the message undecided: discarded, and the files are left alone.
     kSeveralFiles = 6,
+    // A link, a FIFO or a device under the message's name: no message file (the card holds
+    // none of these, so it was planted): discarded, and the entry is left alone.
+    kNotRegularFile = 7,
 };
 
 struct MsgProblem {
@@ -42,7 +45,8 @@ QString errorLogLine(int row, int code);
 // The whole report: header, the problems' lines, "End of log".
 QStringList errorLogLines(const kv::SystemTime& started, const std::vector<MsgProblem>& problems);
 
-// Writes the report anew into `folderPath`/error.log.
+// Writes the report anew into `folderPath`/error.log. Whatever stands at that name (a link among
+// them) is replaced; nothing is written through a link.
 kv::FileResult writeErrorLog(const QString& folderPath, const kv::SystemTime& started,
                              const std::vector<MsgProblem>& problems);
 

@@ -26,7 +26,8 @@ int messageNumberOfFile(const char* name) {
     return messageNumber(QString::fromLatin1(name, 3));
 }
 
-// Calls fn(name, stat) for every regular file of the folder that stands for a message.
+// Calls fn(number, name, stat) for every entry of the folder that stands for a message: any
+// name "NNN.wav" but a directory. Links are not followed: a link is an entry of its own kind.
 template <class Fn>
 int forEachMessageFile(const QString& folder, Fn fn) {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
@@ -40,7 +41,7 @@ int forEachMessageFile(const QString& folder, Fn fn) {
         if (number == 0)
             continue;
         struct stat st {};
-        if (::fstatat(dirFd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode))
             continue;
         fn(number, entry->d_name, st);
     }
@@ -71,6 +72,12 @@ bool writeAll(int fd, const char* p, ssize_t n) {
     return true;
 }
 
+QString withoutTrailingSlashes(QString path) {
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
 // A new hidden file in the folder, made with the usual permissions (0666 less the umask).
 int createTemporary(const QString& folder, QByteArray& path) {
     static std::atomic<unsigned> counter{0};
@@ -88,9 +95,7 @@ int createTemporary(const QString& folder, QByteArray& path) {
 }  // namespace
 
 QString msgFolderFor(const QString& chosen) {
-    QString path = chosen;
-    while (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
+    const QString path = withoutTrailingSlashes(chosen);
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     if (name == QLatin1String(kMsgFolderName))
         return path;
@@ -105,8 +110,12 @@ FolderChoice settleMsgFolder(const QString& chosen) {
         return choice;
     }
     const QByteArray path = QFile::encodeName(choice.path);
+    // A MSGTELK made or found inside the chosen folder must be a folder there, not a link that
+    // leads out of it; a folder the user chose is taken as it is.
+    const bool chosenItself = choice.path == withoutTrailingSlashes(chosen);
     struct stat st {};
-    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    const int found = chosenItself ? ::stat(path.constData(), &st) : ::lstat(path.constData(), &st);
+    if (found != 0 || !S_ISDIR(st.st_mode)) {
         if (::mkdir(path.constData(), 0777) != 0) {
             choice.error = errno;
             return choice;
@@ -129,7 +138,9 @@ std::optional<MessageFolder> MessageFolder::scan(const QString& folderPath,
     MessageFolder folder;
     const int error =
         forEachMessageFile(folderPath, [&](int number, const char* name, const struct stat& st) {
-            folder.files_[number].push_back({QFile::decodeName(name), st.st_size});
+            const bool regular = S_ISREG(st.st_mode);
+            folder.files_[number].push_back(
+                {QFile::decodeName(name), regular ? qint64(st.st_size) : 0, regular});
         });
     if (result)
         *result = error == 0 ? kv::FileResult::success() : kv::FileResult::failure(error);
@@ -145,20 +156,22 @@ const std::vector<MessageFile>& MessageFolder::files(int number) const {
 
 StagedMessage stageMessageCopy(const QString& source, const QString& folder) {
     StagedMessage staged;
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        staged.result = kv::FileResult::failure(errno);
+    // The source is the user's pick and may be a link; only a regular file is copied, so a FIFO
+    // or a device never holds the window up or fills the card.
+    const kv::RegularFile file = kv::RegularFile::open(source);
+    if (!file.isOpen()) {
+        staged.result = file.result();
+        staged.sourceKind = file.kind();
         return staged;
     }
+    const int in = file.fd();
     QByteArray temp;
     const int out = createTemporary(folder, temp);
     if (out < 0) {
         staged.result = kv::FileResult::failure(errno);
-        ::close(in);
         return staged;
     }
     auto fail = [&](int errnum) {
-        ::close(in);
         ::close(out);
         ::unlink(temp.constData());
         staged.result = kv::FileResult::failure(errnum);
@@ -178,7 +191,6 @@ StagedMessage stageMessageCopy(const QString& source, const QString& folder) {
     }
     if (::fsync(out) != 0)
         return fail(errno);
-    ::close(in);
     if (::close(out) != 0) {
         const int errnum = errno;
         ::unlink(temp.constData());

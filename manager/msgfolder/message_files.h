@@ -10,6 +10,7 @@
 
 #include "msgfolder/msg_list.h"
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 namespace msgfolder {
 
@@ -34,7 +35,8 @@ struct FolderChoice {
 };
 
 // Settles the message folder for `chosen`: creates MSGTELK when no directory of that name is
-// there. A path longer than kMaxPathLength allows is refused with ENAMETOOLONG, touching nothing.
+// there. A MSGTELK inside the chosen folder that is a link is no directory there (EEXIST). A
+// path longer than kMaxPathLength allows is refused with ENAMETOOLONG, touching nothing.
 FolderChoice settleMsgFolder(const QString& chosen);
 
 // `folder` + "/" + name.
@@ -43,14 +45,17 @@ QString folderFile(const QString& folder, const char* name);
 // The file name of message n as the compiler writes it: "005.WAV".
 QString messageFileName(int number);
 
-// One regular file that stands for a message.
+// One entry of the folder that stands for a message. Only a regular file can be one; a link, a
+// FIFO or a device under such a name is listed so that the loader can say what it is.
 struct MessageFile {
     QString name;
-    qint64 size = 0;
+    qint64 size = 0;  // 0 for an entry that is not a regular file
+    bool regular = true;
 };
 
-// The message files of a folder by number, read in one pass over the folder. Directories and
-// names that are not a message number 001..127 + ".wav" (any case) are not message files.
+// The message files of a folder by number, read in one pass over the folder; links are not
+// followed. Directories and names that are not a message number 001..127 + ".wav" (any case)
+// are not message files.
 class MessageFolder {
   public:
     // Reads `folderPath`; nothing when it cannot be listed (`result` then tells why).
@@ -67,6 +72,7 @@ class MessageFolder {
 // to become a message.
 struct StagedMessage {
     kv::FileResult result;
+    kv::FileKind sourceKind = kv::FileKind::Regular;  // what the source was, when it was no file
     QString tempPath;
     qint64 size = 0;
 };
@@ -79,10 +85,11 @@ kv::FileResult placeStagedMessage(const StagedMessage& staged, const QString& fo
 // Removes a staged copy that is not wanted.
 void discardStagedMessage(const StagedMessage& staged);
 
-// Whether message n has a file in the folder: ENOENT when none.
+// Whether message n has an entry in the folder: ENOENT when none.
 kv::FileResult checkMessageFile(const QString& folder, int number);
 
-// Deletes every file that stands for message n; ENOENT when there is none.
+// Deletes every entry that stands for message n (a link itself, never what it points to);
+// ENOENT when there is none.
 kv::FileResult deleteMessageFiles(const QString& folder, int number);
 
 }  // namespace msgfolder

@@ -37,6 +37,10 @@ void checkMsgList(QStringView text, const MessageFolder& files, MsgFileSizes& si
             report(kSeveralFiles);
             continue;
         }
+        if (!found.front().regular) {
+            report(kNotRegularFile);
+            continue;
+        }
         const qint64 length = found.front().size;
         if (size.isEmpty())
             report(kMissingSize);
@@ -56,20 +60,25 @@ void checkMsgList(QStringView text, const MessageFolder& files, MsgFileSizes& si
 LoadResult loadMsgList(const QString& folderPath, const QString& listPath, MsgFileSizes& sizes,
                        const kv::SystemTime& started) {
     LoadResult result;
-    const std::optional<QString> text = kv::readTextFile(listPath, &result.read);
-    if (!text)
+    const kv::FileBytes index = kv::readRegularFile(listPath, kMaxMsgListSize, kv::Overlong::Refuse,
+                                                    {.links = kv::LinkRule::Refuse});
+    result.read = index.result;
+    result.indexKind = index.kind;
+    result.indexTooLarge = index.tooLarge;
+    if (!index.result)
         return result;
+    const QString text = kv::decodeText(index.bytes);
     const std::optional<MessageFolder> files = MessageFolder::scan(folderPath, &result.read);
     if (!files)
         return result;
-    checkMsgList(*text, *files, sizes, result);
+    checkMsgList(text, *files, sizes, result);
     result.log = writeErrorLog(folderPath, started, result.problems);
     return result;
 }
 
 kv::FileResult saveMsgList(const QString& listPath, const MsgList& list,
                            const MsgFileSizes& sizes) {
-    return kv::writeTextLines(listPath, msgListLines(list, sizes));
+    return kv::writeTextLines(listPath, msgListLines(list, sizes), kv::AtLink::ReplaceLink);
 }
 
 }  // namespace msgfolder

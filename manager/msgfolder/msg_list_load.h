@@ -9,12 +9,21 @@
 #include "msgfolder/message_files.h"
 #include "msgfolder/msg_list.h"
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 namespace msgfolder {
+
+// The largest index that is read. 127 rows and a title take about 42 KB; a larger file is no
+// index of ours and is not read at all.
+inline constexpr qsizetype kMaxMsgListSize = 1024 * 1024;
 
 // What a load found.
 struct LoadResult {
     kv::FileResult read;  // the index or the folder could not be read: nothing else is filled
+    // Why the index was refused unread: what stood at its name when that was no regular file
+    // (links are not followed), or that it was larger than kMaxMsgListSize.
+    kv::FileKind indexKind = kv::FileKind::Regular;
+    bool indexTooLarge = false;
     MsgList list;
     bool titleSeen = false;  // the index had a title line (else the title stays as it was)
     std::vector<MsgProblem> problems;
@@ -25,19 +34,21 @@ struct LoadResult {
 };
 
 // Reads the index text (CRs dropped) row by row against the folder's message files: rows with a
-// bad number or without exactly one file are discarded, missing or wrong sizes are taken from
-// the file, a missing description becomes "Unknown description". Rows keep the index's order;
+// bad number or without exactly one regular file are discarded, missing or wrong sizes are taken
+// from the file, a missing description becomes "Unknown description". Rows keep the index's order;
 // sizes[number] gets the length of every row's file. Row numbers count the pieces that end with
 // a newline, up to and including the one examined.
 void checkMsgList(QStringView text, const MessageFolder& files, MsgFileSizes& sizes,
                   LoadResult& result);
 
 // Loads `listPath` against the message files of `folderPath` and writes its error.log there,
-// dated `started`.
+// dated `started`. An index that is no regular file, or too large, is refused: nothing is read
+// or written.
 LoadResult loadMsgList(const QString& folderPath, const QString& listPath, MsgFileSizes& sizes,
                        const kv::SystemTime& started = kv::localTimeNow());
 
-// Writes the index anew, atomically: a failed save leaves the old file as it was.
+// Writes the index anew, atomically: a failed save leaves the old file as it was. Whatever stands
+// at its name (a link among them) is replaced; nothing is written through a link.
 kv::FileResult saveMsgList(const QString& listPath, const MsgList& list, const MsgFileSizes& sizes);
 
 }  // namespace msgfolder

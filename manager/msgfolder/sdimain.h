@@ -107,6 +107,8 @@ class TSDIAppForm : public QDialog {
     void selectRow(int row);
     bool listEmpty() const { return list_.rows.empty(); }
     void openErrorLog();
+    // The box that says why the index is not read.
+    void refuseIndex(const QString& why);
     // Shows "LIST IS EMPTY" when the list is empty; true then.
     bool refuseEmptyList();
 

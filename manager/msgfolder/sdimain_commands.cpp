@@ -1,7 +1,6 @@
 // TSDIAppForm: the commands on the folder and the list. Every change of the list is saved at once;
 // a copy, delete or save that fails shows the system's text and leaves the folder and the list as
 // they were.
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -50,7 +49,17 @@ void TSDIAppForm::MsgFolderExecute(QObject*) {
     setFolderOpen(true);
     msgListPath = folderFile(msgFolderPath, kMsgListName);
 
-    if (!QFileInfo::exists(msgListPath)) {
+    // Links are not followed: a link, FIFO, device or directory under the index's name is no
+    // index, and nothing is written in its place.
+    int lookError = 0;
+    const std::optional<kv::FileKind> index =
+        kv::fileKindAt(msgListPath, kv::LinkRule::Refuse, &lookError);
+    if (index && *index != kv::FileKind::Regular) {
+        refuseIndex(kv::notRegularText(msgListPath, *index));
+        CloseFolderExecute(this);
+        return;
+    }
+    if (!index && lookError == 0) {
         QString title = QString::fromLatin1(kUnknownDescription);
         editText(title, 0);
         setTitle(title);
@@ -79,7 +88,13 @@ void TSDIAppForm::MsgFolderExecute(QObject*) {
 int TSDIAppForm::loadMsgList() {
     const LoadResult loaded = msgfolder::loadMsgList(msgFolderPath, msgListPath, msgFileSize);
     if (!loaded.read) {
-        ShowLastError(loaded.read.error);
+        if (loaded.indexTooLarge)
+            refuseIndex(msgListPath + QStringLiteral(" is larger than 1 MiB, too large for a "
+                                                     "message list."));
+        else if (loaded.indexKind != kv::FileKind::Regular)
+            refuseIndex(kv::notRegularText(msgListPath, loaded.indexKind));
+        else
+            ShowLastError(loaded.read.error);
         return -1;
     }
     if (loaded.titleSeen)
@@ -100,12 +115,29 @@ bool TSDIAppForm::saveMsgList() {
     return saved.ok;
 }
 
-// The desktop's opener shows the log; the compiler waits until it has ended.
+void TSDIAppForm::refuseIndex(const QString& why) {
+    kv::messageBox(this,
+                   why + QStringLiteral("\nIt is not read as the message list: the folder is "
+                                        "closed and nothing is written."),
+                   kLoadErrorCaption, kv::MsgButtons::Ok, kv::MsgIcon::Warning);
+}
+
+// The desktop's opener shows the log; the compiler waits until it has ended. An opener that
+// finds no viewer ends with a failure status and shows nothing itself: the user is told where
+// the log is.
 void TSDIAppForm::openErrorLog() {
-    const int error =
-        kv::runAndWait(QStringLiteral("xdg-open"), {folderFile(msgFolderPath, kErrorLogName)});
-    if (error != 0)
-        ShowLastError(error);
+    const QString log = folderFile(msgFolderPath, kErrorLogName);
+    const kv::ProgramRun run = kv::runAndWait(QStringLiteral("xdg-open"), {log});
+    if (!run.started()) {
+        ShowLastError(run.startError);
+    } else if (run.exitStatus != 0) {
+        kv::messageBox(this,
+                       QStringLiteral("The error log could not be shown: xdg-open ended with "
+                                      "status %1.\nThe log is the file\n")
+                               .arg(run.exitStatus) +
+                           log,
+                       kLoadErrorCaption, kv::MsgButtons::Ok, kv::MsgIcon::Warning);
+    }
 }
 
 void TSDIAppForm::CloseFolderExecute(QObject*) {
@@ -145,6 +177,7 @@ void TSDIAppForm::AddMsgExecute(QObject*) {
     // it is saved: a failure on the way leaves neither a half-copied file nor a row without one.
     const StagedMessage staged = stageMessageCopy(source, msgFolderPath);
     kv::FileResult result = staged.result;
+    const kv::FileKind sourceKind = staged.sourceKind;
     if (result) {
         msgFileSize[n] = sizeEntry(staged.size);
         result = msgfolder::saveMsgList(msgListPath, list_, msgFileSize);
@@ -161,7 +194,10 @@ void TSDIAppForm::AddMsgExecute(QObject*) {
         list_ = before;
         msgFileSize[n] = sizeBefore;
         showList();
-        ShowLastError(result.error);
+        if (sourceKind != kv::FileKind::Regular)
+            ShowErrorText(kv::notRegularText(source, sourceKind));
+        else
+            ShowLastError(result.error);
     }
 }
 

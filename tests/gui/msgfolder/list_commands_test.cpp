@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "msg_folder_window_fixture.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -98,27 +99,42 @@ TEST_F(MsgListCommandsTest, AddOverwritesAMessageFileThatHasNoRow) {
 TEST_F(MsgListCommandsTest, FailedAddLeavesTheFolderAndTheListAsTheyWere) {
     open(";Spots\r\n002|Intro|5\r\n", {{"002.WAV", 5}});
     writeFile("src/Welcome.wav", "RIFF");
+    // A source that is no file is not copied: a FIFO would hold the window up, a device fill the
+    // card.
+    ASSERT_TRUE(kv::test::makeFifo(path("src/pipe.wav")));
+    const QString device = kv::test::makeTestDevice(path("src"));
+    ASSERT_FALSE(device.isEmpty());
+    ASSERT_TRUE(kv::test::makeLink(path("src/zero.wav"), device));
     const QByteArray before = index();
     struct Case {
         const char* name;
         QString source;
         bool indexBlocked;  // MSGLIST.TXT cannot be replaced
         int error;
+        const char* is = nullptr;  // what the source is, when it is no file
     };
     const Case cases[] = {
         {"source gone", path("src/none.wav"), false, ENOENT},
         {"index not writable", path("src/Welcome.wav"), true, EISDIR},
+        {"source a FIFO", path("src/pipe.wav"), false, 0, "a named pipe (FIFO)"},
+        {"source a link to a device", path("src/zero.wav"), false, 0, "a device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        kv::test::FifoGuard guard({path("src/pipe.wav")});
         if (c.indexBlocked) {
             QFile::rename(path("card/MSGTELK/MSGLIST.TXT"), path("saved.txt"));
             QDir().mkpath(path("card/MSGTELK/MSGLIST.TXT/inside"));
         }
         const std::vector<DialogRecord> shown = run(
             form_->AddMsg, {DialogAnswer::ok(c.source), DialogAnswer::ok("5"), DialogAnswer::ok()});
+        EXPECT_FALSE(guard.stop()) << "blocked on the FIFO";
         ASSERT_EQ(shown.size(), 3u);
-        expectSystemError(shown[2], c.error);
+        if (c.is)
+            expectBox(shown[2], c.source + " is " + c.is + ", not a file.", "Errore",
+                      MsgButtons::Ok, MsgIcon::Information);
+        else
+            expectSystemError(shown[2], c.error);
         EXPECT_EQ(grid(), GridRows({{"002", "Intro"}}));
         EXPECT_EQ(msgFileSize[5], 0u);
         EXPECT_EQ(entries("card/MSGTELK"), QStringList({"002.WAV", "MSGLIST.TXT", "error.log"}))

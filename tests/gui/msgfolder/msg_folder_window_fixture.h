@@ -64,13 +64,14 @@ class MsgFolderWindowTest : public testing::Test, protected kv::test::TempFolder
     }
 
     // A fake "xdg-open" that notes its arguments, and notes again when it is about to end, a
-    // moment later: a caller that does not wait returns before the second note.
-    void installOpener() {
+    // moment later: a caller that does not wait returns before the second note. It ends with
+    // `exitStatus` (xdg-open ends with 3 when it finds no program for the file).
+    void installOpener(int exitStatus = 0) {
         QDir().mkpath(path("bin"));
         writeFile("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" +
                                       QFile::encodeName(path("opened")) + "\"\nsleep 0.3\n" +
                                       "echo done > \"" + QFile::encodeName(path("finished")) +
-                                      "\"\n");
+                                      "\"\nexit " + QByteArray::number(exitStatus) + "\n");
         QFile::setPermissions(path("bin/xdg-open"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", QFile::encodeName(path("bin")) + ":" + previousPath_);

@@ -112,17 +112,6 @@ TEST_F(MsgFolderWindowTest, FolderChoiceSettlesMsgtelkOrShowsWhyNot) {
     EXPECT_FALSE(QFile::exists(path("MSGTELK/MSGTELK")));
 }
 
-TEST_F(MsgFolderWindowTest, IndexThatCannotBeReadLeavesNoFolderOpen) {
-    QDir().mkpath(path("card/MSGTELK/MSGLIST.TXT/inside"));
-    const std::vector<DialogRecord> shown = openFolder(path("card"), {DialogAnswer::ok()});
-    ASSERT_EQ(shown.size(), 2u);
-    expectSystemError(shown[1], EISDIR);
-    EXPECT_FALSE(form_->folderOpen());
-    EXPECT_TRUE(form_->MsgFolder->isEnabled());
-    EXPECT_FALSE(form_->AddMsg->isEnabled());
-    EXPECT_FALSE(form_->Lista->isVisible());
-}
-
 TEST_F(MsgFolderWindowTest, ProblemsOfferTheLogAndACorrectedSave) {
     const QByteArray problems = ";Spots\r\n7|Welcome|1000\r\n005\r\n006|Gone|1\r\n007|B|99\r\n";
     const QByteArray corrected = ";Spots\r\n005|Unknown description|12\r\n007|B|1000\r\n";
@@ -133,6 +122,7 @@ TEST_F(MsgFolderWindowTest, ProblemsOfferTheLogAndACorrectedSave) {
         bool logOpened;
         bool systemError;  // the opener could not be started
         bool saved;
+        int openerExit = 0;  // its status: 3 when it finds no viewer for the log
     };
     const Case cases[] = {
         {"open the log and save",
@@ -148,6 +138,13 @@ TEST_F(MsgFolderWindowTest, ProblemsOfferTheLogAndACorrectedSave) {
          false,
          true,
          false},
+        {"the opener finds no viewer",
+         true,
+         {DialogAnswer::ok(), DialogAnswer::ok(), DialogAnswer::cancel()},
+         true,
+         false,
+         false,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,15 +155,27 @@ TEST_F(MsgFolderWindowTest, ProblemsOfferTheLogAndACorrectedSave) {
         makeFolder(problems, {{"005.WAV", 12}, {"007.wav", 1000}});
         if (!c.opener)
             removeOpener();
+        else
+            installOpener(c.openerExit);
         const std::vector<DialogRecord> shown = openFolder(path("card"), c.answers);
         installOpener();
 
-        ASSERT_EQ(shown.size(), 3u + c.systemError);
+        const bool told = c.systemError || c.openerExit != 0;
+        ASSERT_EQ(shown.size(), 3u + told);
         expectBox(shown[1], "Errors found: open the error log?", kLoadCaption, MsgButtons::OkCancel,
                   MsgIcon::Warning);
         EXPECT_EQ(shown[1].owner, form_.get());
         if (c.systemError)
             expectSystemError(shown[2], ENOENT);
+        if (c.openerExit != 0) {
+            // Where the log is, for the user to open it some other way.
+            expectBox(shown[2],
+                      "The error log could not be shown: xdg-open ended with status 3.\nThe log "
+                      "is the file\n" +
+                          path("card/MSGTELK/error.log"),
+                      kLoadCaption, MsgButtons::Ok, MsgIcon::Warning);
+            EXPECT_EQ(shown[2].owner, form_.get());
+        }
         expectBox(shown.back(), "Save the list with the corrections?", kLoadCaption,
                   MsgButtons::OkCancel, MsgIcon::Warning);
         EXPECT_EQ(shown.back().owner, form_.get());

@@ -3,6 +3,7 @@
 
 #include "msg_folder_fixture.h"
 #include "msgfolder/message_files.h"
+#include "support/special_files.h"
 
 using namespace msgfolder;
 
@@ -26,6 +27,13 @@ TEST_F(MsgFolderTest, SettlingCreatesMsgtelkOnlyWhereItIsMissing) {
     QDir().mkpath(path("msgtelk"));
     writeFile("has/MSGTELK/MSGLIST.TXT", ";kept\r\n");
     writeFile("blocked/MSGTELK", "a file, not a folder");
+    // A MSGTELK inside the chosen folder that leads out of it is not taken; a link the user
+    // chose is.
+    QDir().mkpath(path("elsewhere"));
+    QDir().mkpath(path("linked"));
+    QDir().mkpath(path("chosen"));
+    ASSERT_TRUE(kv::test::makeLink(path("linked/MSGTELK"), path("elsewhere")));
+    ASSERT_TRUE(kv::test::makeLink(path("chosen/MSGTELK"), path("elsewhere")));
     struct Case {
         const char* chosen;
         const char* folder;
@@ -38,6 +46,8 @@ TEST_F(MsgFolderTest, SettlingCreatesMsgtelkOnlyWhereItIsMissing) {
         {"msgtelk", "msgtelk/MSGTELK", 0},
         {"has", "has/MSGTELK", 0},
         {"blocked", "blocked/MSGTELK", EEXIST},
+        {"linked", "linked/MSGTELK", EEXIST},
+        {"chosen/MSGTELK", "chosen/MSGTELK", 0},
         {"missing/deeper", "missing/deeper/MSGTELK", ENOENT},
     };
     for (const Case& c : cases) {
@@ -51,6 +61,7 @@ TEST_F(MsgFolderTest, SettlingCreatesMsgtelkOnlyWhereItIsMissing) {
         }
     }
     EXPECT_TRUE(entries("MSGTELK").isEmpty());
+    EXPECT_TRUE(entries("elsewhere").isEmpty());
     EXPECT_EQ(readFile("has/MSGTELK/MSGLIST.TXT"), ";kept\r\n");
 }
 
@@ -79,8 +90,20 @@ TEST_F(MsgFolderTest, MessageFilesAreFoundByNumberWhateverTheirCase) {
     writeWave("09.wav", 1);
     writeWave("128.WAV", 1);
     writeWave("000.wav", 1);
+    // Links and special files are listed as what they are, never followed.
+    writeWave("outside/x.wav", 70);
+    ASSERT_TRUE(kv::test::makeLink(path("010.WAV"), path("outside/x.wav")));
+    ASSERT_TRUE(kv::test::makeLink(path("011.wav"), path("missing.wav")));
+    ASSERT_TRUE(kv::test::makeFifo(path("012.wav")));
+    ASSERT_TRUE(kv::test::makeLink(path("013.wav"), path("008.wav")));  // to a directory
     const std::optional<MessageFolder> folder = MessageFolder::scan(path());
     ASSERT_TRUE(folder);
+    for (int n : {10, 11, 12, 13}) {
+        ASSERT_EQ(folder->files(n).size(), 1u) << n;
+        EXPECT_FALSE(folder->files(n)[0].regular) << n;
+        EXPECT_EQ(folder->files(n)[0].size, 0) << n;
+    }
+    EXPECT_TRUE(folder->files(5)[0].regular);
     EXPECT_EQ(folder->files(5).size(), 1u);
     EXPECT_EQ(folder->files(5)[0].name, "005.WAV");
     EXPECT_EQ(folder->files(6)[0].size, 2);
@@ -112,6 +135,14 @@ TEST_F(MsgFolderTest, StagedCopyBecomesTheOneFileOfItsMessage) {
     EXPECT_EQ(entries("MSGTELK"), QStringList({"005.WAV", "006.WAV"}));
     const StagedMessage missing = stageMessageCopy(path("src/none.wav"), path("MSGTELK"));
     EXPECT_EQ(missing.result.error, ENOENT);
+    EXPECT_EQ(entries("MSGTELK"), QStringList({"005.WAV", "006.WAV"}));
+    // A FIFO picked as the source is no file: nothing is copied, and nothing waits for it.
+    ASSERT_TRUE(kv::test::makeFifo(path("src/pipe.wav")));
+    kv::test::FifoGuard guard({path("src/pipe.wav")});
+    const StagedMessage pipe = stageMessageCopy(path("src/pipe.wav"), path("MSGTELK"));
+    EXPECT_FALSE(guard.stop()) << "blocked on the FIFO";
+    EXPECT_FALSE(pipe.result.ok);
+    EXPECT_EQ(pipe.sourceKind, kv::FileKind::Fifo);
     EXPECT_EQ(entries("MSGTELK"), QStringList({"005.WAV", "006.WAV"}));
 }
 

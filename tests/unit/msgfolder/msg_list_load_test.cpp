@@ -1,9 +1,11 @@
 // Loading the index against a folder's message files, the load report, and the saver's bytes.
 #include <QLocale>
+#include <functional>
 
 #include "msg_folder_fixture.h"
 #include "msgfolder/msg_list_load.h"
 #include "platform/text_file.h"
+#include "support/special_files.h"
 
 namespace msgfolder {
 void PrintTo(const MsgProblem& p, std::ostream* os) {
@@ -39,6 +41,10 @@ class MsgListLoadTest : public MsgFolderTest {
         writeWave("MSGTELK/999.WAV", 5);
         writeWave("MSGTELK/x.wav", 6);
         writeWave("x.wav", 6);  // beside the folder
+        // Links and special files under message names: the card holds none, so never followed.
+        kv::test::makeLink(path("MSGTELK/015.WAV"), path("x.wav"));
+        kv::test::makeLink(path("MSGTELK/016.wav"), path("none.wav"));
+        kv::test::makeFifo(path("MSGTELK/017.wav"));
     }
 
     LoadResult load(const QByteArray& index) {
@@ -120,6 +126,11 @@ TEST_F(MsgListLoadTest, RowsAreKeptCorrectedOrDiscardedAndReported) {
          "T",
          {},
          {{2, kFileNotFound}, {3, kFileNotFound}, {4, kSeveralFiles}}},
+        {"link to a file beside the folder, dangling link, FIFO",
+         ";T\n015|A|6\n016|B|1\n017|C|0\n005|D|12\n",
+         "T",
+         {{"005", "D"}},
+         {{2, kNotRegularFile}, {3, kNotRegularFile}, {4, kNotRegularFile}}},
         {"Ctrl-Z ends the file",
          ";T\n005|A|12\n\x1A"
          "006|B|1\n",
@@ -147,7 +158,7 @@ TEST_F(MsgListLoadTest, RowsAreKeptCorrectedOrDiscardedAndReported) {
             const int n = messageNumber(QString::fromLatin1(row.key));
             EXPECT_EQ(sizes_[n], n == 5 ? 12u : n == 7 ? 1000u : 0u) << row.key;
         }
-        for (int n : {0, 1, 6, 11, 13, 127})
+        for (int n : {0, 1, 6, 11, 13, 15, 16, 17, 127})
             EXPECT_EQ(sizes_[n], 0xDEADu) << n;
     }
 }
@@ -157,11 +168,12 @@ TEST_F(MsgListLoadTest, ReportHasTheHeaderOneLinePerProblemAndItsEnd) {
     const QString header = "loading message list at 14:05.09 of " + date;
 
     load(";T\n005|A|12\n");
-    EXPECT_EQ(kv::readTextLines(path("MSGTELK/error.log")), QStringList({header, "End of log"}));
+    EXPECT_EQ(kv::readTextLines(path("MSGTELK/error.log"), 65536),
+              QStringList({header, "End of log"}));
     EXPECT_EQ(readFile("MSGTELK/error.log").count("\r\n"), 2) << "CR LF line ends";
 
-    load(";T\n7|Welcome|1000\n005\n006|x|1\n007|B|99\n011|C|1\n");
-    EXPECT_EQ(kv::readTextLines(path("MSGTELK/error.log")),
+    load(";T\n7|Welcome|1000\n005\n006|x|1\n007|B|99\n011|C|1\n015|D|6\n");
+    EXPECT_EQ(kv::readTextLines(path("MSGTELK/error.log"), 65536),
               QStringList({
                   header,
                   "Row 2: invalid file name in the list, discarded from list",
@@ -172,18 +184,85 @@ TEST_F(MsgListLoadTest, ReportHasTheHeaderOneLinePerProblemAndItsEnd) {
                   "updated from file",
                   "Row 6: more than one file for this message in message folder (names differ "
                   "only in letter case), discarded from list",
+                  "Row 7: file in message folder is a link or a special file, not a regular "
+                  "file, discarded from list",
                   "End of log",
               }))
         << "the report is written anew by every load";
 }
 
-TEST_F(MsgListLoadTest, IndexThatCannotBeReadLoadsNothing) {
-    QDir().mkpath(path("MSGTELK/MSGLIST.TXT"));
+// An index that is no regular file, or larger than any index, is not read, and nothing is
+// written: no load report, and the name is left as it was.
+TEST_F(MsgListLoadTest, IndexThatIsNoRegularFileOrTooLargeIsNotRead) {
+    const QString index = path("MSGTELK/MSGLIST.TXT");
+    writeFile("outside/index", ";T\n005|A|12\n");
+    const QByteArray comment = ";" + QByteArray(62, 'c') + "\n";
+    const QByteArray large = QByteArray(";T\n") + comment.repeated(kMaxMsgListSize / 64);
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        int error;
+        kv::FileKind kind;
+        bool tooLarge;
+    };
+    const Case cases[] = {
+        {"directory", [&] { return QDir().mkpath(index); }, EISDIR, kv::FileKind::Directory, false},
+        {"link to an index outside",
+         [&] { return kv::test::makeLink(index, path("outside/index")); }, ELOOP,
+         kv::FileKind::SymbolicLink, false},
+        {"dangling link", [&] { return kv::test::makeLink(index, path("outside/none")); }, ELOOP,
+         kv::FileKind::SymbolicLink, false},
+        {"FIFO", [&] { return kv::test::makeFifo(index); }, EINVAL, kv::FileKind::Fifo, false},
+        {"one byte over 1 MiB",
+         [&] { return kv::test::makeSparseFile(index, kMaxMsgListSize + 1, large, "\n"); }, EFBIG,
+         kv::FileKind::Regular, true},
+        {"gigabytes", [&] { return kv::test::makeSparseFile(index, qint64(8) << 30, large); },
+         EFBIG, kv::FileKind::Regular, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make());
+        kv::test::FifoGuard guard({index});
+        const LoadResult r = loadMsgList(path("MSGTELK"), index, sizes_);
+        EXPECT_FALSE(guard.stop()) << "blocked on the FIFO";
+        EXPECT_FALSE(r.read.ok);
+        EXPECT_EQ(r.read.error, c.error);
+        EXPECT_EQ(r.indexKind, c.kind);
+        EXPECT_EQ(r.indexTooLarge, c.tooLarge);
+        EXPECT_TRUE(r.list.rows.empty());
+        EXPECT_FALSE(QFile::exists(path("MSGTELK/error.log")));
+        EXPECT_FALSE(QFile::exists(path("outside/none")));
+        EXPECT_EQ(readFile("outside/index"), ";T\n005|A|12\n");
+        QDir(index).removeRecursively();
+        QFile::remove(index);
+    }
+    // An index of exactly 1 MiB is still read.
+    ASSERT_TRUE(kv::test::makeSparseFile(index, kMaxMsgListSize, large, "\n005|A|12\n"));
+    const LoadResult r = loadMsgList(path("MSGTELK"), index, sizes_);
+    EXPECT_TRUE(r.read.ok);
+    EXPECT_EQ(r.list.title, "T");
+    ASSERT_EQ(r.list.rows.size(), 1u);
+    EXPECT_EQ(r.list.rows[0].key, "005");
+}
+
+// The saver and the load report replace whatever stands at their names in the folder; what a
+// link there pointed to is not touched.
+TEST_F(MsgListLoadTest, SaverAndReportReplaceALinkNeverWriteThroughIt) {
+    writeFile("outside/victim", "victim");
+    ASSERT_TRUE(kv::test::makeLink(path("MSGTELK/error.log"), path("outside/victim")));
+    writeFile("MSGTELK/MSGLIST.TXT", ";T\n005|A|12\n");
     const LoadResult r = loadMsgList(path("MSGTELK"), path("MSGTELK/MSGLIST.TXT"), sizes_);
-    EXPECT_FALSE(r.read.ok);
-    EXPECT_EQ(r.read.error, EISDIR);
-    EXPECT_TRUE(r.list.rows.empty());
-    EXPECT_FALSE(QFile::exists(path("MSGTELK/error.log")));
+    ASSERT_TRUE(r.log.ok);
+    EXPECT_TRUE(kv::test::isRegular(path("MSGTELK/error.log")));
+    EXPECT_EQ(readFile("MSGTELK/error.log").count("\r\n"), 2);
+
+    QFile::remove(path("MSGTELK/MSGLIST.TXT"));
+    ASSERT_TRUE(kv::test::makeLink(path("MSGTELK/MSGLIST.TXT"), path("outside/victim")));
+    ASSERT_TRUE(saveMsgList(path("MSGTELK/MSGLIST.TXT"), r.list, sizes_));
+    EXPECT_TRUE(kv::test::isRegular(path("MSGTELK/MSGLIST.TXT")));
+    EXPECT_EQ(readFile("MSGTELK/MSGLIST.TXT"), ";T\r\n005|A|12\r\n");
+    EXPECT_EQ(readFile("outside/victim"), "victim");
+    EXPECT_EQ(entries("outside"), QStringList{"victim"});
 }
 
 TEST_F(MsgListLoadTest, SaverWritesTheTitleAndTheRowsExactly) {

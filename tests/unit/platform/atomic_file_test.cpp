@@ -10,10 +10,16 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
+#include "support/special_files.h"
 
 namespace {
 
@@ -46,22 +52,29 @@ void chmodOrFail(const QString& path, mode_t mode) {
 
 // The errno of a write made where the folder's permissions hold (0 when it succeeded): in this
 // process, or, as root is not bound by them, in a child that has become the nobody account.
-int writeUnprivileged(const QString& path, const QByteArray& data) {
+int writeUnprivileged(const QString& path, const QByteArray& data,
+                      kv::AtLink atLink = kv::AtLink::WriteTarget) {
     if (::geteuid() != 0) {
-        const kv::FileResult r = kv::writeFileAtomic(path, data);
+        const kv::FileResult r = kv::writeFileAtomic(path, data, atLink);
         return r.ok ? 0 : r.error;
     }
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(255);
-        const kv::FileResult r = kv::writeFileAtomic(path, data);
+        const kv::FileResult r = kv::writeFileAtomic(path, data, atLink);
         ::_exit(r.ok ? 0 : r.error);
     }
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+mode_t currentUmask() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
 }
 
 mode_t modeOf(const QString& path) {
@@ -193,6 +206,87 @@ TEST(AtomicFile, SymbolicLinkIsFollowedToItsFile) {
         EXPECT_EQ(modeOf(dir.filePath("real.cfi")), 0640u);
         EXPECT_EQ(entries(dir.path()), c.top);  // no temporary left in either folder
         EXPECT_EQ(entries(dir.filePath("sub")), c.sub);
+    }
+}
+
+// In a folder from outside the name itself is replaced: whatever stood there (a link, a dangling
+// link, a FIFO) gives way to the new file, and nothing outside the folder is written or made.
+TEST(AtomicFile, ReplaceLinkReplacesTheNameNeverWhatItPointsTo) {
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& name, const QString& outside)> make;
+    };
+    const Case cases[] = {
+        {"link to a file outside",
+         [](const QString& n, const QString& o) { return kv::test::makeLink(n, o + "/victim"); }},
+        {"dangling link",
+         [](const QString& n, const QString& o) { return kv::test::makeLink(n, o + "/made"); }},
+        {"link to a device",
+         [](const QString& n, const QString& o) {
+             const QString device = kv::test::makeTestDevice(o);
+             return !device.isEmpty() && kv::test::makeLink(n, device);
+         }},
+        {"FIFO", [](const QString& n, const QString&) { return kv::test::makeFifo(n); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath("outside"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath("card"));
+        writeBytes(dir.filePath("outside/victim"), "victim");
+        chmodOrFail(dir.filePath("outside/victim"), 0600);
+        const QString name = dir.filePath("card/error.log");
+        ASSERT_TRUE(c.make(name, dir.filePath("outside")));
+
+        kv::test::FifoGuard guard({name});
+        const kv::FileResult r = kv::writeFileAtomic(name, "report", kv::AtLink::ReplaceLink);
+        EXPECT_FALSE(guard.stop()) << "blocked on the FIFO";
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_TRUE(kv::test::isRegular(name));
+        EXPECT_EQ(readBytes(name), QByteArray("report"));
+        EXPECT_EQ(modeOf(name), 0666u & ~currentUmask()) << "not the permissions of the victim";
+        EXPECT_EQ(readBytes(dir.filePath("outside/victim")), QByteArray("victim"));
+        QStringList outside = entries(dir.filePath("outside"));
+        outside.removeAll("zero-device");
+        EXPECT_EQ(outside, QStringList{"victim"});
+        EXPECT_EQ(entries(dir.filePath("card")), QStringList{"error.log"});
+    }
+}
+
+// Where the folder allows no new file, a writable file is written in place, but never through a
+// link with ReplaceLink, and never a FIFO (which would wait for a reader).
+TEST(AtomicFile, InPlaceFallbackWritesNoLinkAndNoFifo) {
+    struct Case {
+        const char* name;
+        kv::AtLink atLink;
+        bool fifo;  // else a link to a writable file beside the folder
+        int error;
+    };
+    const Case cases[] = {
+        {"link, replace it", kv::AtLink::ReplaceLink, false, EACCES},
+        {"link, write its target", kv::AtLink::WriteTarget, false, 0},
+        {"FIFO", kv::AtLink::ReplaceLink, true, EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        chmodOrFail(dir.path(), 0755);
+        ASSERT_TRUE(QDir(dir.path()).mkpath("locked"));
+        const QString victim = dir.filePath("victim");
+        writeBytes(victim, "victim");
+        chmodOrFail(victim, 0666);
+        const QString name = dir.filePath("locked/error.log");
+        ASSERT_TRUE(c.fifo ? kv::test::makeFifo(name) : kv::test::makeLink(name, victim));
+        chmodOrFail(name, 0666);
+        chmodOrFail(dir.filePath("locked"), 0555);
+
+        kv::test::FifoGuard guard({name});
+        const int error = writeUnprivileged(name, "report", c.atLink);
+        EXPECT_FALSE(guard.stop()) << "blocked on the FIFO";
+        chmodOrFail(dir.filePath("locked"), 0755);
+        ASSERT_NE(error, 255) << "could not become an unprivileged user";
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(readBytes(victim), QByteArray(c.error == 0 ? "report" : "victim"));
     }
 }
 

@@ -8,6 +8,8 @@ set_target_properties(version_block_carrier PROPERTIES RUNTIME_OUTPUT_DIRECTORY
 kv4720_gtest(platform_test unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_file_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/atomic_file_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/regular_file_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/process_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/date_format_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/picker_format_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/version_block_test.cpp

@@ -30,7 +30,7 @@ TEST(TextFile, WritesCp1252WithCrLfAndReadsItBack) {
     EXPECT_EQ(readBytes(path), QByteArray("Zona 1\r\nPerch\xE9\r\n\x80 20\r\n\r\n  blanks  \r\n"));
 
     kv::FileResult result = kv::FileResult::failure(EIO);
-    const auto back = kv::readTextLines(path, &result);
+    const auto back = kv::readTextLines(path, 4096, &result);
     ASSERT_TRUE(back.has_value());
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(*back, lines);
@@ -90,7 +90,7 @@ TEST(TextFile, ReadingDropsCrAcceptsLfAloneAndStopsAtCtrlZ) {
     const QString path = dir.filePath("in.txt");
     for (const Case& c : cases) {
         writeBytes(path, c.bytes);
-        const auto lines = kv::readTextLines(path);
+        const auto lines = kv::readTextLines(path, 4096);
         ASSERT_TRUE(lines.has_value());
         EXPECT_EQ(*lines, c.lines) << c.bytes.toStdString();
     }
@@ -99,12 +99,12 @@ TEST(TextFile, ReadingDropsCrAcceptsLfAloneAndStopsAtCtrlZ) {
 TEST(TextFile, ReadFailureReportsTheSystemReason) {
     QTemporaryDir dir;
     kv::FileResult result;
-    EXPECT_FALSE(kv::readTextLines(dir.filePath("missing.txt"), &result).has_value());
+    EXPECT_FALSE(kv::readTextLines(dir.filePath("missing.txt"), 4096, &result).has_value());
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, ENOENT);
     EXPECT_FALSE(result.message.isEmpty());
 
-    EXPECT_FALSE(kv::readTextFile(dir.path(), &result).has_value());
+    EXPECT_FALSE(kv::readTextFile(dir.path(), 4096, &result).has_value());
     EXPECT_EQ(result.error, EISDIR);
 }
 

@@ -8,6 +8,7 @@
 
 #include "config_commands_fixture.h"
 #include "mainwindow/config_file.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -198,8 +199,9 @@ TEST_F(ConfigCommandsTest, CancelledDialogsChangeNothing) {
     }
 }
 
-// A file that cannot be written or read: the system's text in the "Errore" box, and the image,
-// its origin state and any old file as they were.
+// A file that cannot be written or read: the system's text in the "Errore" box, or for a name
+// that is no file (a directory, a FIFO, a device) a text that says what it is; the image, its
+// origin state and any old file as they were. Nothing waits on a FIFO.
 TEST_F(ConfigCommandsTest, FailedSaveOrOpenShowsTheSystemErrorAndChangesNothing) {
     // One byte longer than a folder entry's name may be.
     const QString longName = QString(252, QLatin1Char('n')) + ".cfi";
@@ -208,6 +210,7 @@ TEST_F(ConfigCommandsTest, FailedSaveOrOpenShowsTheSystemErrorAndChangesNothing)
         bool save;
         QString chosen;
         int error;
+        const char* is = nullptr;  // what the name is, when it is no file
     };
     const Case cases[] = {
         {"save into a missing folder", true, path("missing/site"), ENOENT},
@@ -215,12 +218,18 @@ TEST_F(ConfigCommandsTest, FailedSaveOrOpenShowsTheSystemErrorAndChangesNothing)
         {"save under a name too long", true, path(longName), ENAMETOOLONG},
         {"save below a file", true, path("old.cfi/x.cfi"), ENOTDIR},
         {"open a missing file", false, path("missing.cfi"), ENOENT},
-        {"open a folder", false, path("folder.cfi"), EISDIR},
         {"open below a file", false, path("old.cfi/x.cfi"), ENOTDIR},
+        {"open a folder", false, path("folder.cfi"), 0, "a directory"},
+        {"open a FIFO", false, path("pipe.cfi"), 0, "a named pipe (FIFO)"},
+        {"open a link to a device", false, path("device.cfi"), 0, "a device"},
     };
     startWithData();
     writeFile("old.cfi", pattern(7, 500));
     writeFile("folder.cfi/inside", pattern(8, 10));
+    ASSERT_TRUE(kv::test::makeFifo(path("pipe.cfi")));
+    const QString device = kv::test::makeTestDevice(path("."));
+    ASSERT_FALSE(device.isEmpty());
+    ASSERT_TRUE(kv::test::makeLink(path("device.cfi"), device));
     ConfigImage.bytes = patternImage(9);
     ConfigOrigin = coFile;
     ConfigFileName = path("old.cfi");
@@ -229,15 +238,19 @@ TEST_F(ConfigCommandsTest, FailedSaveOrOpenShowsTheSystemErrorAndChangesNothing)
     const QStringList files = folderEntries();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        kv::test::FifoGuard guard({path("pipe.cfi")});
         const auto shown = c.save ? saveAs(c.chosen) : open(c.chosen);
+        EXPECT_FALSE(guard.stop()) << "blocked on the FIFO";
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[1].kind, kv::DialogKind::MessageBox);
         EXPECT_EQ(shown[1].caption, "Errore");
-        EXPECT_EQ(shown[1].text, systemText(c.error));
+        EXPECT_EQ(shown[1].text,
+                  c.is ? c.chosen + " is " + c.is + ", not a file." : systemText(c.error));
         EXPECT_EQ(state(), before);
         EXPECT_EQ(ConfigImage.bytes, patternImage(9));
         EXPECT_EQ(folderEntries(), files);  // no new file, nothing left behind
         EXPECT_EQ(readFile("old.cfi"), pattern(7, 500));
         EXPECT_EQ(readFile("folder.cfi/inside"), pattern(8, 10));
+        EXPECT_TRUE(kv::test::isFifo(path("pipe.cfi")));
     }
 }

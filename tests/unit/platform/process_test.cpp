@@ -1,0 +1,33 @@
+// Starting a program and waiting for it: whether it started, and how it ended.
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace {
+
+TEST(RunAndWait, TellsWhetherTheProgramStartedAndHowItEnded) {
+    struct Case {
+        const char* what;
+        QString program;
+        QStringList arguments;
+        int startError;
+        int exitStatus;
+    };
+    const Case cases[] = {
+        {"success", "sh", {"-c", "exit 0"}, 0, 0},
+        {"a failure status (an opener without a viewer)", "sh", {"-c", "exit 3"}, 0, 3},
+        {"ended by a signal", "sh", {"-c", "kill -TERM $$"}, 0, 128 + 15},
+        {"not on PATH", "kv4720-no-such-program", {}, ENOENT, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const kv::ProgramRun run = kv::runAndWait(c.program, c.arguments);
+        EXPECT_EQ(run.startError, c.startError);
+        EXPECT_EQ(run.exitStatus, c.exitStatus);
+        EXPECT_EQ(run.succeeded(), c.startError == 0 && c.exitStatus == 0);
+    }
+}
+
+}  // namespace
