@@ -400,7 +400,7 @@ TEST_F(TimerPageTest, RecurrenceButtons) {
     const struct {
         const char* what;
         std::uint8_t days;
-        QRadioButton* TForm2::*button;
+        kv::RadioButton* TForm2::*button;
         std::uint8_t stored;
         bool modified;
         bool panel;
@@ -427,6 +427,49 @@ TEST_F(TimerPageTest, RecurrenceButtons) {
             EXPECT_FALSE(form.DayButtons[1]->down());
         }
         form.EditorModified = 0;
+        form.close();
+    }
+}
+
+// The weekday buttons can make a weekly timer's days one-time or daily before the next display.
+// "Weekly" is still checked then: a click or Space on it changes nothing, neither the days nor the
+// buttons, and marks nothing.
+TEST_F(TimerPageTest, TheCheckedWeeklyButtonDoesNothing) {
+    const struct {
+        const char* what;
+        std::vector<int> dayClicks;  // day buttons clicked first, 0 "Mon" .. 6 "Sun"
+        std::uint8_t days;           // what those clicks store
+        bool space;                  // Space on "Weekly" in place of a click
+    } cases[] = {
+        {"all seven down, then a click", {1, 2, 3, 4, 5, 6}, 0x7F, false},
+        {"all seven down, then Space", {1, 2, 3, 4, 5, 6}, 0x7F, true},
+        {"none down, then a click", {0}, 0x00, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plant(1, withDays(plainTimer(), 0x01));
+        TForm2& form = openTimer(1);
+        ASSERT_TRUE(form.RBweekly->isChecked());
+        for (const int n : c.dayClicks) {
+            click(form.DayButtons[std::size_t(n)]);
+        }
+        ASSERT_EQ(shown()[TimerField::days], c.days);
+        form.EditorModified = 0;  // so that a marking by the click on "Weekly" shows
+        if (c.space) {
+            QApplication::setActiveWindow(form_.get());
+            form.RBweekly->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(form.RBweekly, Qt::Key_Space);
+        } else {
+            clickRadio(form.RBweekly);
+        }
+        EXPECT_TRUE(form.RBweekly->isChecked());
+        EXPECT_EQ(shown()[TimerField::days], c.days);
+        EXPECT_EQ(form.EditorModified, 0);
+        EXPECT_TRUE(form.Panel2->isVisible());
+        for (int n = 0; n < 7; ++n) {
+            EXPECT_EQ(form.DayButtons[std::size_t(n)]->down(), (c.days & (1 << n)) != 0) << n;
+        }
+        form.EditorModified = 0;  // no question on the way out
         form.close();
     }
 }
