@@ -258,6 +258,27 @@ TEST_F(TimerPageTest, TheStartDateIsStoredWhenTheCalendarCloses) {
               (std::vector<std::uint8_t>{0x00, 0x00, 0x09, 0x02, 0x01, 0x01, 0x30}));
 }
 
+// Esc in the calendar gives back the date the picker held when it opened; the close-up then
+// stores the start the timer had (and marks the editor modified, as any close-up does).
+TEST_F(TimerPageTest, EscInTheCalendarStoresTheStartItHad) {
+    const TimerBytes planted = plainTimer(8, 0, 0);  // Thursday 24 December 2026
+    plant(1, planted);
+    TForm2& form = openTimer(1);
+    ASSERT_EQ(form.EditorModified, 0);
+    useCalendar({Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Escape});
+    EXPECT_EQ(form.DTPday->date(), QDate(2026, 12, 24));
+    EXPECT_EQ(shown(), planted);
+    EXPECT_EQ(form.EditorModified, 1);
+
+    // A date taken with Enter is the one a later Esc gives back.
+    useCalendar({Qt::Key_Right, Qt::Key_Return});
+    useCalendar({Qt::Key_Down, Qt::Key_Down, Qt::Key_Escape});
+    EXPECT_EQ(form.DTPday->date(), QDate(2026, 12, 25));
+    EXPECT_EQ(shown()[BcdField::day], 0x25);
+    EXPECT_EQ(shown()[BcdField::month], 0x12);
+    EXPECT_EQ(shown()[BcdField::weekday], 0x05);
+}
+
 TEST_F(TimerPageTest, MovingMessageEventsIntoTheSelectionList) {
     plant(1, withMessages(plainTimer(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
     plant(2, withMessages(plainTimer(), {5}));
