@@ -46,6 +46,10 @@ class QTabWidget;
 class QTimer;
 class THelpButton;
 
+namespace editor {
+enum class PeriodTest;
+}
+
 namespace kv {
 class Bevel;
 class DatePicker;
@@ -138,6 +142,9 @@ class TForm2 : public QDialog {
     void showTimer();
     void listaToConf();
     void showStopTime();
+    // Whether the shown timer's period (or duration) is valid for the start time of day that
+    // DTPtime shows.
+    bool checkPeriod(editor::PeriodTest test) const;
     // The shown timer's start against the pickers and the PC clock, by mode: validate (1 when
     // valid, else 0), from the PC clock (localNow), into the pickers, from the pickers.
     enum : int { tdtValidate = 0, tdtFromClock = 1, tdtIntoPickers = 2, tdtFromPickers = 3 };

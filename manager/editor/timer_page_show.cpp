@@ -60,6 +60,10 @@ void TForm2::showStopTime() {
     DTPstop->setValue(editor::timeOfDay(stop));
 }
 
+bool TForm2::checkPeriod(editor::PeriodTest test) const {
+    return editor::checkPeriod(editor::shownTimer(CurTimer), test, editor::secondsOfDay(*DTPtime));
+}
+
 void TForm2::showTimer() {
     CurTimer = std::min(selectedIndex(CBTimer), kTimerEventCount - 1);
     const editor::TimerRecord record = editor::shownTimer(CurTimer);
