@@ -1,19 +1,17 @@
 #include "installer/radio_group.h"
 
 #include <QButtonGroup>
-#include <QRadioButton>
+
+#include "platform/radio_button.h"
 
 TRadioGroup::TRadioGroup(const QStringList& items, int columns, QWidget* parent)
     : QGroupBox(parent), group_(new QButtonGroup(this)), columns_(columns < 1 ? 1 : columns) {
     for (const QString& caption : items) {
-        auto* button = new QRadioButton(caption, this);
+        auto* button = new kv::RadioButton(caption, this);
         group_->addButton(button, int(items_.size()));
         items_.push_back(button);
+        connect(button, &kv::RadioButton::selected, this, &TRadioGroup::clicked);
     }
-    connect(group_, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (on)
-            emit clicked();
-    });
     layOut();
 }
 

@@ -1,13 +1,15 @@
 // A group of exclusive radio buttons in a frame, laid out in columns (TRadioGroup): its click
-// event fires whenever the selected item changes, also when code selects it.
+// event fires whenever the selected item changes, also when code selects it, and never for a
+// click on the item already selected.
 #pragma once
 
 #include <QGroupBox>
 #include <QStringList>
 #include <vector>
 
+#include "platform/radio_button.h"
+
 class QButtonGroup;
-class QRadioButton;
 
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
@@ -18,7 +20,7 @@ class TRadioGroup : public QGroupBox {
     // -1 when no item is selected.
     int ItemIndex() const;
     void setItemIndex(int index);
-    QRadioButton* item(int index) const { return items_.at(std::size_t(index)); }
+    kv::RadioButton* item(int index) const { return items_.at(std::size_t(index)); }
 
   signals:
     void clicked();
@@ -29,7 +31,7 @@ class TRadioGroup : public QGroupBox {
   private:
     void layOut();
 
-    std::vector<QRadioButton*> items_;
+    std::vector<kv::RadioButton*> items_;
     QButtonGroup* group_;
     int columns_;
 };

@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 namespace kv {
@@ -87,10 +88,35 @@ void DatePicker::setValue(QDate date) {
 }
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == popup_ && event->type() == QEvent::Hide) {
-        // After the calendar's own hide handling, which puts the old date back on Esc.
-        QMetaObject::invokeMethod(
-            this, [this] { emit closeUp(); }, Qt::QueuedConnection);
+    if (watched == popup_) {
+        switch (event->type()) {
+            case QEvent::Show:
+                openedWith_ = date();
+                cancelled_ = false;
+                break;
+            case QEvent::KeyPress:
+                // Esc reaches the calendar's window once the calendar itself has passed it on.
+                if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+                    cancelled_ = true;
+                }
+                break;
+            case QEvent::Hide:
+                // After the calendar's own hide handling: Qt's "old date" follows every arrow
+                // move, so on Esc it would keep the date the arrows reached.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (cancelled_) {
+                            cancelled_ = false;
+                            setValue(openedWith_);
+                        }
+                        emit closeUp();
+                    },
+                    Qt::QueuedConnection);
+                break;
+            default:
+                break;
+        }
     }
     return QDateEdit::eventFilter(watched, event);
 }

@@ -29,7 +29,7 @@ class DatePicker : public QDateEdit {
 
   signals:
     // The drop-down calendar has closed, by a choice, Enter, Esc or a click elsewhere; date()
-    // then holds what the calendar left (the old date after Esc).
+    // then holds what the calendar left: after Esc, the date the picker held when it opened.
     void closeUp();
 
   protected:
@@ -38,6 +38,8 @@ class DatePicker : public QDateEdit {
 
   private:
     QWidget* popup_ = nullptr;
+    QDate openedWith_;        // the date when the calendar last opened
+    bool cancelled_ = false;  // Esc closed it
 };
 
 class TimePicker : public QTimeEdit {

@@ -1,5 +1,5 @@
-# Widgets that keep the class library's behaviour: speed buttons, static texts, panels, bevels,
-# track bars; the class library's faces.
+# Widgets that keep the class library's behaviour: speed buttons, radio buttons, static texts,
+# panels, bevels, track bars, date and time pickers; the class library's faces.
 target_sources(kvplatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/fonts.h ${CMAKE_CURRENT_LIST_DIR}/fonts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vcl_colors.h ${CMAKE_CURRENT_LIST_DIR}/vcl_colors.cpp
@@ -9,4 +9,5 @@ target_sources(kvplatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/vcl_panel.h ${CMAKE_CURRENT_LIST_DIR}/vcl_panel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wrap_button.h ${CMAKE_CURRENT_LIST_DIR}/wrap_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/track_bar.h ${CMAKE_CURRENT_LIST_DIR}/track_bar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/radio_button.h ${CMAKE_CURRENT_LIST_DIR}/radio_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/date_time_picker.h ${CMAKE_CURRENT_LIST_DIR}/date_time_picker.cpp)

@@ -13,7 +13,9 @@
 //   buildInOutPage).
 // - Events fire only for the user, as the class library's do: lists report `activated`, never a
 //   change made by code; a speed button's setDown and a static text's setText/setColor are
-//   silent. A handler that changes editImage for the user sets EditorModified to 1.
+//   silent. A radio button fires when it becomes the checked one, also when code checks it, and
+//   never for a click on the checked one (kv::RadioButton::selected). A handler that changes
+//   editImage for the user sets EditorModified to 1.
 // - PageChange runs when the user picks a tab and from FormShow. For page p it sets CurPage and
 //   calls that page's view (showKey, showVox, showMsgEvent, showOutEvent, showTimer,
 //   showIoLogic): the view reads its list's selection into the current-item field and paints the
@@ -39,15 +41,19 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QRadioButton;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
 class THelpButton;
 
+namespace editor {
+enum class PeriodTest;
+}
+
 namespace kv {
 class Bevel;
 class DatePicker;
+class RadioButton;
 class SpeedButton;
 class StaticText;
 class TimePicker;
@@ -136,6 +142,9 @@ class TForm2 : public QDialog {
     void showTimer();
     void listaToConf();
     void showStopTime();
+    // Whether the shown timer's period (or duration) is valid for the start time of day that
+    // DTPtime shows.
+    bool checkPeriod(editor::PeriodTest test) const;
     // The shown timer's start against the pickers and the PC clock, by mode: validate (1 when
     // valid, else 0), from the PC clock (localNow), into the pickers, from the pickers.
     enum : int { tdtValidate = 0, tdtFromClock = 1, tdtIntoPickers = 2, tdtFromPickers = 3 };
@@ -157,9 +166,9 @@ class TForm2 : public QDialog {
     void changeGiuTimer(QObject* Sender);
     QComboBox* CBpty = nullptr;
     kv::SpeedButton* SpeedButton9 = nullptr;
-    QRadioButton* RBoneTime = nullptr;
-    QRadioButton* RBdaily = nullptr;
-    QRadioButton* RBweekly = nullptr;
+    kv::RadioButton* RBoneTime = nullptr;
+    kv::RadioButton* RBdaily = nullptr;
+    kv::RadioButton* RBweekly = nullptr;
     kv::VclPanel* Panel2 = nullptr;
     std::array<kv::SpeedButton*, 7> DayButtons{};  // SpeedButton1 "Mon" .. SpeedButton7 "Sun"
     kv::StaticText* STdateT = nullptr;

@@ -4,11 +4,11 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "editor/config.h"
 #include "editor/edge_glyphs.h"
 #include "platform/date_time_picker.h"
+#include "platform/radio_button.h"
 #include "platform/speed_button.h"
 #include "platform/static_text.h"
 #include "platform/vcl_panel.h"
@@ -69,7 +69,7 @@ void TForm2::createTimerPage() {
     onClick(SpeedButton9, &TForm2::SpeedButton9Click);
 
     const struct {
-        QRadioButton* TForm2::*button;
+        kv::RadioButton* TForm2::*button;
         const char* name;
         const char* caption;
         int top;
@@ -80,11 +80,13 @@ void TForm2::createTimerPage() {
         {&TForm2::RBweekly, "RBweekly", "Weekly", 86, &TForm2::RBweeklyClick},
     };
     for (const auto& r : recurrences) {
-        auto* button = new QRadioButton(QString::fromLatin1(r.caption), sheet);
+        auto* button = new kv::RadioButton(QString::fromLatin1(r.caption), sheet);
         button->setObjectName(r.name);
         button->setGeometry(16, r.top, 113, 17);
         this->*r.button = button;
-        onClick(button, r.handler);
+        // Only a change of state: a click on the checked button does nothing.
+        connect(button, &kv::RadioButton::selected, this,
+                [this, button, handler = r.handler] { (this->*handler)(button); });
     }
     Panel2 = new kv::VclPanel(sheet);
     Panel2->setObjectName("Panel2");

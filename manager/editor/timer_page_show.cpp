@@ -2,12 +2,12 @@
 // the moves of its start between the record, the PC clock and the pickers.
 #include <QComboBox>
 #include <QListWidget>
-#include <QRadioButton>
 
 #include "editor/config.h"
 #include "editor/timer_page.h"
 #include "editor/value_cells.h"
 #include "platform/date_time_picker.h"
+#include "platform/radio_button.h"
 #include "platform/speed_button.h"
 #include "platform/static_text.h"
 #include "platform/vcl_panel.h"
@@ -60,6 +60,10 @@ void TForm2::showStopTime() {
     DTPstop->setValue(editor::timeOfDay(stop));
 }
 
+bool TForm2::checkPeriod(editor::PeriodTest test) const {
+    return editor::checkPeriod(editor::shownTimer(CurTimer), test, editor::secondsOfDay(*DTPtime));
+}
+
 void TForm2::showTimer() {
     CurTimer = std::min(selectedIndex(CBTimer), kTimerEventCount - 1);
     const editor::TimerRecord record = editor::shownTimer(CurTimer);
@@ -103,8 +107,8 @@ void TForm2::showTimer() {
     }
     STint->setText(QString::number(timerPeriod(record)));
 
-    // Checking a radio button from code fires no click here; the handlers would find the days
-    // already of their kind and do nothing anyway.
+    // Checking a radio button that was not checked fires its click; the handler then finds the
+    // days already of its kind and does nothing.
     switch (shown.recurrence) {
         case editor::Recurrence::OneTime:
             RBoneTime->setChecked(true);

@@ -2,10 +2,13 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
+#include "link/thread_usb.h"
 #include "mainwindow/form1.h"
 
 namespace {
@@ -28,6 +31,15 @@ void closeOnTerminationSignals() {
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = read(signalPipe[0], &byte, 1);
+        if (QApplication::activeModalWidget() != nullptr) {
+            // A modal window's own event loop holds the program, and the code that opened it
+            // would go on once it returns: a box that asks until it gets a valid answer would
+            // ask again, forever. So the program ends here, as its exit does: the worker joined
+            // and the device closed. The exit writes no file, so nothing is lost by ending here.
+            shutdownLink();
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
         if (Form1 != nullptr)
             Form1->closeForTermination();
     });

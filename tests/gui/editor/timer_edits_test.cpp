@@ -258,6 +258,27 @@ TEST_F(TimerPageTest, TheStartDateIsStoredWhenTheCalendarCloses) {
               (std::vector<std::uint8_t>{0x00, 0x00, 0x09, 0x02, 0x01, 0x01, 0x30}));
 }
 
+// Esc in the calendar gives back the date the picker held when it opened; the close-up then
+// stores the start the timer had (and marks the editor modified, as any close-up does).
+TEST_F(TimerPageTest, EscInTheCalendarStoresTheStartItHad) {
+    const TimerBytes planted = plainTimer(8, 0, 0);  // Thursday 24 December 2026
+    plant(1, planted);
+    TForm2& form = openTimer(1);
+    ASSERT_EQ(form.EditorModified, 0);
+    useCalendar({Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Escape});
+    EXPECT_EQ(form.DTPday->date(), QDate(2026, 12, 24));
+    EXPECT_EQ(shown(), planted);
+    EXPECT_EQ(form.EditorModified, 1);
+
+    // A date taken with Enter is the one a later Esc gives back.
+    useCalendar({Qt::Key_Right, Qt::Key_Return});
+    useCalendar({Qt::Key_Down, Qt::Key_Down, Qt::Key_Escape});
+    EXPECT_EQ(form.DTPday->date(), QDate(2026, 12, 25));
+    EXPECT_EQ(shown()[BcdField::day], 0x25);
+    EXPECT_EQ(shown()[BcdField::month], 0x12);
+    EXPECT_EQ(shown()[BcdField::weekday], 0x05);
+}
+
 TEST_F(TimerPageTest, MovingMessageEventsIntoTheSelectionList) {
     plant(1, withMessages(plainTimer(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
     plant(2, withMessages(plainTimer(), {5}));
@@ -400,7 +421,7 @@ TEST_F(TimerPageTest, RecurrenceButtons) {
     const struct {
         const char* what;
         std::uint8_t days;
-        QRadioButton* TForm2::*button;
+        kv::RadioButton* TForm2::*button;
         std::uint8_t stored;
         bool modified;
         bool panel;
@@ -427,6 +448,49 @@ TEST_F(TimerPageTest, RecurrenceButtons) {
             EXPECT_FALSE(form.DayButtons[1]->down());
         }
         form.EditorModified = 0;
+        form.close();
+    }
+}
+
+// The weekday buttons can make a weekly timer's days one-time or daily before the next display.
+// "Weekly" is still checked then: a click or Space on it changes nothing, neither the days nor the
+// buttons, and marks nothing.
+TEST_F(TimerPageTest, TheCheckedWeeklyButtonDoesNothing) {
+    const struct {
+        const char* what;
+        std::vector<int> dayClicks;  // day buttons clicked first, 0 "Mon" .. 6 "Sun"
+        std::uint8_t days;           // what those clicks store
+        bool space;                  // Space on "Weekly" in place of a click
+    } cases[] = {
+        {"all seven down, then a click", {1, 2, 3, 4, 5, 6}, 0x7F, false},
+        {"all seven down, then Space", {1, 2, 3, 4, 5, 6}, 0x7F, true},
+        {"none down, then a click", {0}, 0x00, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plant(1, withDays(plainTimer(), 0x01));
+        TForm2& form = openTimer(1);
+        ASSERT_TRUE(form.RBweekly->isChecked());
+        for (const int n : c.dayClicks) {
+            click(form.DayButtons[std::size_t(n)]);
+        }
+        ASSERT_EQ(shown()[TimerField::days], c.days);
+        form.EditorModified = 0;  // so that a marking by the click on "Weekly" shows
+        if (c.space) {
+            QApplication::setActiveWindow(form_.get());
+            form.RBweekly->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(form.RBweekly, Qt::Key_Space);
+        } else {
+            clickRadio(form.RBweekly);
+        }
+        EXPECT_TRUE(form.RBweekly->isChecked());
+        EXPECT_EQ(shown()[TimerField::days], c.days);
+        EXPECT_EQ(form.EditorModified, 0);
+        EXPECT_TRUE(form.Panel2->isVisible());
+        for (int n = 0; n < 7; ++n) {
+            EXPECT_EQ(form.DayButtons[std::size_t(n)]->down(), (c.days & (1 << n)) != 0) << n;
+        }
+        form.EditorModified = 0;  // no question on the way out
         form.close();
     }
 }

@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QListWidget>
-#include <QRadioButton>
 #include <initializer_list>
 
 #include "editor/timer_date_time.h"
 #include "editor_fixture.h"
 #include "platform/date_time_picker.h"
+#include "platform/radio_button.h"
 #include "platform/speed_button.h"
 #include "platform/vcl_panel.h"
 #include "support/event_pump.h"

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <random>
 
+#include "editor/timer_rules.h"
 #include "platform/dialog_seam.h"
 #include "timer_page_fixture.h"
 
@@ -372,6 +373,36 @@ TEST_F(TimerPageTest, WhatShowingATimerShowsAndRepairs) {
 
 // Records of any bytes, as a file opened from disk may hold: each shows, leaves a start that
 // exists and that the pickers show, and a second showing changes nothing.
+// The editor's period and duration tests judge the shown timer against the start time that the
+// start-time picker shows, here put there apart from the record's own start (08:00:00).
+TEST_F(TimerPageTest, CheckPeriodTakesTheStartFromTheTimePicker) {
+    const struct {
+        QTime picker;
+        std::uint16_t period;
+        std::uint32_t duration;
+        bool periodValid;
+        bool durationValid;
+    } cases[] = {
+        {QTime(12, 0, 0), 43200, 43199, true, true},
+        {QTime(13, 0, 0), 39599, 39599, true, true},
+        {QTime(13, 0, 0), 39600, 39600, false, false},
+        {QTime(13, 0, 1), 39599, 39599, false, false},
+        {QTime(8, 0, 0), 10, 10, true, true},
+        {QTime(8, 0, 0), 9, 9, false, false},
+    };
+    plant(1, periodicTimer(8, 0, 0, 60, 60));
+    TForm2& form = openTimer(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picker.toString().toStdString() + " " + std::to_string(c.period));
+        const auto record = editImage.timerEvent(form.CurTimer + 1);
+        setTimerPeriod(record, c.period);
+        setTimerDuration(record, c.duration);
+        form.DTPtime->setValue(c.picker);
+        EXPECT_EQ(form.checkPeriod(editor::PeriodTest::Period), c.periodValid);
+        EXPECT_EQ(form.checkPeriod(editor::PeriodTest::Duration), c.durationValid);
+    }
+}
+
 TEST_F(TimerPageTest, RecordsOfAnyBytesShowAndSettle) {
     std::mt19937 random(12);
     std::uniform_int_distribution<int> byte(0, 255);

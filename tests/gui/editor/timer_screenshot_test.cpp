@@ -31,3 +31,25 @@ TEST_F(TimerPageTest, WritesScreenshotsOfTheTimerPage) {
         EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + QLatin1String(p.file)));
     }
 }
+
+// The page after a weekly timer's seven day buttons were pressed and "Weekly", still checked, was
+// clicked: the seven stay down and the days stay 0x7F.
+TEST_F(TimerPageTest, WritesAScreenshotAfterAClickOnTheCheckedWeeklyButton) {
+    TimerBytes weekly = plainTimer(8, 30, 0);
+    weekly[TimerField::days] = 0x01;
+    plant(1, weekly);
+    TForm2& form = openTimer(1);
+    for (int n = 1; n < 7; ++n) {
+        click(form.DayButtons[std::size_t(n)]);
+    }
+    clickRadio(form.RBweekly);
+    ASSERT_EQ(shown()[TimerField::days], 0x7F);
+    // The day buttons' change shows in the status bar at the editor's next tick.
+    ASSERT_TRUE(kv::test::pumpUntil(
+        [&] { return form.statusText() == QStringLiteral("Configuration modified"); },
+        std::chrono::seconds(10)));
+    const QString folder = QStringLiteral(KV4720_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(
+        form.grab().toImage().save(folder + QStringLiteral("/editor_timer_weekly_clicked.png")));
+}
