@@ -1,7 +1,7 @@
 // ConnectedIOcard1's body: the six inputs and outputs of every present I/O card at unit
 // addresses 0 to 5, with their logic, and two zone tables of three inputs each.
-#include "mainwindow/report_bodies.h"
-#include "mainwindow/report_tables.h"
+#include "reports/report_bodies.h"
+#include "reports/report_tables.h"
 
 using namespace report_tables;
 
