@@ -25,9 +25,12 @@ constexpr int kAllEspKey2 = 38;
 constexpr int kMsgEventCount = 127;  // message events 1..127
 constexpr int kOutEventCount = 63;   // out events 1..63
 constexpr int kTimerEventCount = 127;
-constexpr int kVoxCount = 2;      // 0 "VOX1", 1 "VOX2"
-constexpr int kIoLineCount = 36;  // I/O line i = 6 * card + line
-constexpr int kIoCardCount = 6;   // I/O cards sit at unit addresses 0..5
+constexpr int kVoxCount = 2;     // 0 "VOX1", 1 "VOX2"
+constexpr int kIoCardCount = 6;  // I/O cards sit at unit addresses 0..5
+constexpr int kIoLinesPerCard = 6;
+constexpr int kIoLineCount = kIoCardCount * kIoLinesPerCard;  // I/O line i = 6 * card + line
+// Keys 0..5 of the units at addresses 0..5 are also the inputs of an I/O card there.
+constexpr int kKeysWithInput = kIoLinesPerCard;
 
 constexpr std::size_t kKeyRecordSize = 32;
 constexpr std::size_t kMsgEventSize = 32;

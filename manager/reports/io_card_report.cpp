@@ -7,8 +7,6 @@ using namespace report_tables;
 
 namespace {
 
-constexpr int kLinesPerCard = 6;
-
 // 11 characters, n = 1..36.
 QString inputCell(int n) {
     return (n < 10 ? QLatin1StringView("Input  ") : QLatin1StringView("Input ")) + number(n) +
@@ -55,8 +53,8 @@ void appendCard(ReportLines& out, int c, std::uint8_t state, const TConfigImage&
     out.push_back({QString(), rsBody});
     out.push_back({QStringLiteral("Input     |Message|Output event|Priority|Logic|Transition|"),
                    rsTableHeader});
-    const int first = kLinesPerCard * c;
-    for (int j = 0; j < kLinesPerCard; ++j) {
+    const int first = kIoLinesPerCard * c;
+    for (int j = 0; j < kIoLinesPerCard; ++j) {
         const auto key = image.keyRecord(c, j);
         out.push_back({inputCell(first + j + 1) + messageCell(key[KeyField::msgNumber]) +
                            outputCell(key[KeyField::outEvent]) +
@@ -65,7 +63,7 @@ void appendCard(ReportLines& out, int c, std::uint8_t state, const TConfigImage&
     }
     out.push_back({QString(), rsTableRow});
     out.push_back({QStringLiteral("Output    |Logic|"), rsTableHeader});
-    for (int j = 0; j < kLinesPerCard; ++j) {
+    for (int j = 0; j < kIoLinesPerCard; ++j) {
         const bool negative = image.ioLogic(first + j) & IoLogicBits::outputNegative;
         out.push_back({outputNumberCell(first + j + 1) +
                            (negative ? QLatin1StringView("  L  |") : QLatin1StringView("  H  |")),
