@@ -1,6 +1,7 @@
 # Widgets that keep the class library's behaviour: speed buttons, static texts, panels, bevels,
-# track bars; the class library's faces.
+# track bars; the class library's faces and its application object.
 target_sources(kvplatform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/application.h ${CMAKE_CURRENT_LIST_DIR}/application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fonts.h ${CMAKE_CURRENT_LIST_DIR}/fonts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vcl_colors.h ${CMAKE_CURRENT_LIST_DIR}/vcl_colors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vcl_edges.h ${CMAKE_CURRENT_LIST_DIR}/vcl_edges.cpp
