@@ -14,7 +14,7 @@
 #include "data/dati.h"
 #include "link/usb_state.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/report_bodies.h"
+#include "reports/report_bodies.h"
 #include "reportwindow/listForm.h"
 
 namespace {

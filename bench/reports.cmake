@@ -2,5 +2,5 @@
 # lines alone, on an offscreen window.
 if(TARGET kvmainwindow)
   add_executable(report_bench ${CMAKE_CURRENT_LIST_DIR}/report_bench.cpp ${KV4720_QT_BENCH_MAIN})
-  target_link_libraries(report_bench PRIVATE kvmainwindow benchmark::benchmark Qt6::Widgets)
+  target_link_libraries(report_bench PRIVATE kvmainwindow kvreports benchmark::benchmark Qt6::Widgets)
 endif()

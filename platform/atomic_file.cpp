@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/write_all.h"
+
 namespace kv {
 
 FileResult FileResult::failure(int errnum) {
@@ -32,20 +34,6 @@ mode_t currentUmask() {
         std::fclose(f);
     }
     return 022;
-}
-
-bool writeAll(int fd, const char* p, qsizetype n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, static_cast<size_t>(n));
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += w;
-        n -= w;
-    }
-    return true;
 }
 
 // Follows `target` while it names a symbolic link, so that the file it points to is replaced and
@@ -89,8 +77,8 @@ FileResult writeInPlace(const QByteArray& target, QByteArrayView data, int folde
     int errnum = 0;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         errnum = folderError;
-    else if (!writeAll(fd, data.data(), data.size()) || ::ftruncate(fd, off_t(data.size())) != 0 ||
-             ::fsync(fd) != 0)
+    else if (!writeAll(fd, data.data(), std::size_t(data.size())) ||
+             ::ftruncate(fd, off_t(data.size())) != 0 || ::fsync(fd) != 0)
         errnum = errno;
     if (::close(fd) != 0 && errnum == 0)
         errnum = errno;
@@ -146,7 +134,7 @@ FileResult writeFileAtomic(const QString& path, QByteArrayView data, AtLink atLi
                             : (0666 & ~currentUmask());
     if (::fchmod(fd, mode) != 0)
         return fail(errno);
-    if (!writeAll(fd, data.data(), data.size()))
+    if (!writeAll(fd, data.data(), std::size_t(data.size())))
         return fail(errno);
     if (::fsync(fd) != 0)
         return fail(errno);

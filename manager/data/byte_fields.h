@@ -1,12 +1,24 @@
-// Little-endian integers and bit sets inside the byte images (configuration image, status
-// images, summer-time table). Bit n of a set is bit (n mod 8) of byte (n div 8).
+// Fixed-size views, little-endian integers and bit sets inside the byte images (configuration
+// image, status images, summer-time table). Bit n of a set is bit (n mod 8) of byte (n div 8).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "data/bounds_check.h"
+
+// The N bytes of an image from `at` as a view of that fixed size; the caller has placed it inside.
+template <std::size_t N, std::size_t Size>
+std::span<std::uint8_t, N> byteView(std::array<std::uint8_t, Size>& image, std::size_t at) {
+    return std::span<std::uint8_t, N>(image.data() + at, N);
+}
+template <std::size_t N, std::size_t Size>
+std::span<const std::uint8_t, N> byteView(const std::array<std::uint8_t, Size>& image,
+                                          std::size_t at) {
+    return std::span<const std::uint8_t, N>(image.data() + at, N);
+}
 
 inline std::uint16_t readLe16(std::span<const std::uint8_t> b, std::size_t at) {
     KV_CHECK_BOUNDS(at + 2 <= b.size());

@@ -25,9 +25,12 @@ constexpr int kAllEspKey2 = 38;
 constexpr int kMsgEventCount = 127;  // message events 1..127
 constexpr int kOutEventCount = 63;   // out events 1..63
 constexpr int kTimerEventCount = 127;
-constexpr int kVoxCount = 2;      // 0 "VOX1", 1 "VOX2"
-constexpr int kIoLineCount = 36;  // I/O line i = 6 * card + line
-constexpr int kIoCardCount = 6;   // I/O cards sit at unit addresses 0..5
+constexpr int kVoxCount = 2;     // 0 "VOX1", 1 "VOX2"
+constexpr int kIoCardCount = 6;  // I/O cards sit at unit addresses 0..5
+constexpr int kIoLinesPerCard = 6;
+constexpr int kIoLineCount = kIoCardCount * kIoLinesPerCard;  // I/O line i = 6 * card + line
+// Keys 0..5 of the units at addresses 0..5 are also the inputs of an I/O card there.
+constexpr int kKeysWithInput = kIoLinesPerCard;
 
 constexpr std::size_t kKeyRecordSize = 32;
 constexpr std::size_t kMsgEventSize = 32;
@@ -226,40 +229,40 @@ struct TConfigImage {
     std::array<std::uint8_t, kConfigImageSize> bytes{};
 
     std::span<std::uint8_t, kKeyRecordSize> keyRecord(int u, int k) {
-        return view<kKeyRecordSize>(keyRecordOffset(u, k));
+        return byteView<kKeyRecordSize>(bytes, keyRecordOffset(u, k));
     }
     std::span<const std::uint8_t, kKeyRecordSize> keyRecord(int u, int k) const {
-        return view<kKeyRecordSize>(keyRecordOffset(u, k));
+        return byteView<kKeyRecordSize>(bytes, keyRecordOffset(u, k));
     }
     std::span<std::uint8_t, kMsgEventSize> msgEvent(int n) {
-        return view<kMsgEventSize>(msgEventOffset(n));
+        return byteView<kMsgEventSize>(bytes, msgEventOffset(n));
     }
     std::span<const std::uint8_t, kMsgEventSize> msgEvent(int n) const {
-        return view<kMsgEventSize>(msgEventOffset(n));
+        return byteView<kMsgEventSize>(bytes, msgEventOffset(n));
     }
     std::span<std::uint8_t, kOutEventSize> outEvent(int n) {
-        return view<kOutEventSize>(outEventOffset(n));
+        return byteView<kOutEventSize>(bytes, outEventOffset(n));
     }
     std::span<const std::uint8_t, kOutEventSize> outEvent(int n) const {
-        return view<kOutEventSize>(outEventOffset(n));
+        return byteView<kOutEventSize>(bytes, outEventOffset(n));
     }
     std::span<std::uint8_t, kResetRecordSize> resetEvent() {
-        return view<kResetRecordSize>(resetEventOffset());
+        return byteView<kResetRecordSize>(bytes, resetEventOffset());
     }
     std::span<const std::uint8_t, kResetRecordSize> resetEvent() const {
-        return view<kResetRecordSize>(resetEventOffset());
+        return byteView<kResetRecordSize>(bytes, resetEventOffset());
     }
     std::span<std::uint8_t, kTimerRecordSize> timerEvent(int n) {
-        return view<kTimerRecordSize>(timerEventOffset(n));
+        return byteView<kTimerRecordSize>(bytes, timerEventOffset(n));
     }
     std::span<const std::uint8_t, kTimerRecordSize> timerEvent(int n) const {
-        return view<kTimerRecordSize>(timerEventOffset(n));
+        return byteView<kTimerRecordSize>(bytes, timerEventOffset(n));
     }
     std::span<std::uint8_t, kVoxRecordSize> voxRecord(int v) {
-        return view<kVoxRecordSize>(voxOffset(v));
+        return byteView<kVoxRecordSize>(bytes, voxOffset(v));
     }
     std::span<const std::uint8_t, kVoxRecordSize> voxRecord(int v) const {
-        return view<kVoxRecordSize>(voxOffset(v));
+        return byteView<kVoxRecordSize>(bytes, voxOffset(v));
     }
     std::uint8_t& ioLogic(int i) { return bytes[ioLogicOffset(i)]; }
     std::uint8_t ioLogic(int i) const { return bytes[ioLogicOffset(i)]; }
@@ -267,21 +270,11 @@ struct TConfigImage {
     // Transfer block b (0..127): bytes 256*b .. 256*b + 255.
     std::span<std::uint8_t, kConfigBlockSize> block(int b) {
         KV_CHECK_BOUNDS(b >= 0 && b < kConfigBlockCount);
-        return view<kConfigBlockSize>(kConfigBlockSize * static_cast<std::size_t>(b));
+        return byteView<kConfigBlockSize>(bytes, kConfigBlockSize * static_cast<std::size_t>(b));
     }
     std::span<const std::uint8_t, kConfigBlockSize> block(int b) const {
         KV_CHECK_BOUNDS(b >= 0 && b < kConfigBlockCount);
-        return view<kConfigBlockSize>(kConfigBlockSize * static_cast<std::size_t>(b));
-    }
-
-  private:
-    template <std::size_t N>
-    std::span<std::uint8_t, N> view(std::size_t at) {
-        return std::span<std::uint8_t, N>(bytes.data() + at, N);
-    }
-    template <std::size_t N>
-    std::span<const std::uint8_t, N> view(std::size_t at) const {
-        return std::span<const std::uint8_t, N>(bytes.data() + at, N);
+        return byteView<kConfigBlockSize>(bytes, kConfigBlockSize * static_cast<std::size_t>(b));
     }
 };
 

@@ -10,25 +10,11 @@
 #include "data/config_origin_display.h"
 #include "data/dati.h"
 #include "platform/regular_file.h"
+#include "platform/write_all.h"
 
 TDataModule1* DataModule1 = nullptr;
 
 namespace {
-
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 void setMaskBits(TZoneMask mask, int first, int last) {
     for (int n = first; n <= last; ++n) {
@@ -134,7 +120,7 @@ void TDataModule1::createLegalFileIfMissing() {
     if (fd < 0) {
         return;
     }
-    const bool written = writeAll(fd, DefaultLegal.bytes.data(), DefaultLegal.bytes.size());
+    const bool written = kv::writeAll(fd, DefaultLegal.bytes.data(), DefaultLegal.bytes.size());
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         // A short table would be read and sent as it is at every start: drop what we made so

@@ -139,11 +139,11 @@ struct TMasterStatus {
 
     std::span<std::uint8_t, kStatusPageSize> page(int p) {
         KV_CHECK_BOUNDS(p == 0 || p == 1);
-        return view<kStatusPageSize>(kStatusPageSize * static_cast<std::size_t>(p));
+        return byteView<kStatusPageSize>(bytes, kStatusPageSize * static_cast<std::size_t>(p));
     }
     std::span<const std::uint8_t, kStatusPageSize> page(int p) const {
         KV_CHECK_BOUNDS(p == 0 || p == 1);
-        return view<kStatusPageSize>(kStatusPageSize * static_cast<std::size_t>(p));
+        return byteView<kStatusPageSize>(bytes, kStatusPageSize * static_cast<std::size_t>(p));
     }
     std::uint8_t& level(int t) {
         KV_CHECK_BOUNDS(t >= 0 && t < kLevelCount);
@@ -153,26 +153,28 @@ struct TMasterStatus {
         KV_CHECK_BOUNDS(t >= 0 && t < kLevelCount);
         return bytes[MasterOffset::levels + static_cast<std::size_t>(t)];
     }
-    TSlaveState slaveState(int s) { return view<kSlaveStateSize>(slaveStateOffset(s)); }
-    TSlaveStateView slaveState(int s) const { return view<kSlaveStateSize>(slaveStateOffset(s)); }
+    TSlaveState slaveState(int s) { return byteView<kSlaveStateSize>(bytes, slaveStateOffset(s)); }
+    TSlaveStateView slaveState(int s) const {
+        return byteView<kSlaveStateSize>(bytes, slaveStateOffset(s));
+    }
     std::uint8_t unitState(int u) const {
         KV_CHECK_BOUNDS(u >= 0 && u < kStatusUnitCount);
         return bytes[MasterOffset::unitStates + static_cast<std::size_t>(u)];
     }
     std::span<const std::uint8_t, kStatusSetSize> zoneBusy() const {
-        return view<kStatusSetSize>(MasterOffset::zoneBusy);
+        return byteView<kStatusSetSize>(bytes, MasterOffset::zoneBusy);
     }
     std::span<const std::uint8_t, kStatusSetSize> outActive() const {
-        return view<kStatusSetSize>(MasterOffset::outActive);
+        return byteView<kStatusSetSize>(bytes, MasterOffset::outActive);
     }
     std::span<const std::uint8_t, kStatusSetSize> inActive() const {
-        return view<kStatusSetSize>(MasterOffset::inActive);
+        return byteView<kStatusSetSize>(bytes, MasterOffset::inActive);
     }
     std::span<std::uint8_t, kBcdDateTimeSize> clock() {
-        return view<kBcdDateTimeSize>(MasterOffset::clock);
+        return byteView<kBcdDateTimeSize>(bytes, MasterOffset::clock);
     }
     std::span<const std::uint8_t, kBcdDateTimeSize> clock() const {
-        return view<kBcdDateTimeSize>(MasterOffset::clock);
+        return byteView<kBcdDateTimeSize>(bytes, MasterOffset::clock);
     }
     int masterAddress() const {
         return bytes[MasterOffset::masterFlags] & MasterFlags::addressMask;
@@ -187,14 +189,6 @@ struct TMasterStatus {
     static std::size_t slaveStateOffset(int s) {
         KV_CHECK_BOUNDS(s >= 0 && s < kSlaveCount);
         return MasterOffset::slaveStates + kSlaveStateSize * static_cast<std::size_t>(s);
-    }
-    template <std::size_t N>
-    std::span<std::uint8_t, N> view(std::size_t at) {
-        return std::span<std::uint8_t, N>(bytes.data() + at, N);
-    }
-    template <std::size_t N>
-    std::span<const std::uint8_t, N> view(std::size_t at) const {
-        return std::span<const std::uint8_t, N>(bytes.data() + at, N);
     }
 };
 
@@ -221,19 +215,19 @@ struct TPlayerStatus {
     std::array<std::uint8_t, kStatusPageSize> bytes{};
 
     std::span<std::uint8_t, kBcdDateTimeSize> clock() {
-        return view<kBcdDateTimeSize>(PlayerOffset::clock);
+        return byteView<kBcdDateTimeSize>(bytes, PlayerOffset::clock);
     }
     std::span<const std::uint8_t, kBcdDateTimeSize> clock() const {
-        return view<kBcdDateTimeSize>(PlayerOffset::clock);
+        return byteView<kBcdDateTimeSize>(bytes, PlayerOffset::clock);
     }
     std::span<std::uint8_t, kBcdDateTimeSize> setClock() {
-        return view<kBcdDateTimeSize>(PlayerOffset::setClock);
+        return byteView<kBcdDateTimeSize>(bytes, PlayerOffset::setClock);
     }
     std::span<const std::uint8_t, kBcdDateTimeSize> setClock() const {
-        return view<kBcdDateTimeSize>(PlayerOffset::setClock);
+        return byteView<kBcdDateTimeSize>(bytes, PlayerOffset::setClock);
     }
     std::span<const std::uint8_t, kMessageMapSize> messageMap() const {
-        return view<kMessageMapSize>(PlayerOffset::messageMap);
+        return byteView<kMessageMapSize>(bytes, PlayerOffset::messageMap);
     }
     void addCommand(std::uint8_t bits) { bytes[PlayerOffset::commands] |= bits; }
 
@@ -246,15 +240,5 @@ struct TPlayerStatus {
         return (static_cast<std::uint32_t>(bytes[PlayerOffset::legalTableId]) << 24) |
                (static_cast<std::uint32_t>(bytes[PlayerOffset::legalTableId + 1]) << 16) |
                (static_cast<std::uint32_t>(bytes[PlayerOffset::legalTableId + 2]) << 8);
-    }
-
-  private:
-    template <std::size_t N>
-    std::span<std::uint8_t, N> view(std::size_t at) {
-        return std::span<std::uint8_t, N>(bytes.data() + at, N);
-    }
-    template <std::size_t N>
-    std::span<const std::uint8_t, N> view(std::size_t at) const {
-        return std::span<const std::uint8_t, N>(bytes.data() + at, N);
     }
 };

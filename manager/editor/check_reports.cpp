@@ -4,8 +4,6 @@ namespace editor {
 
 namespace {
 
-constexpr int kKeysWithInput = 6;
-
 // Bytes 0..29, all 40 bits of the six masks, are zero.
 bool zonesEmpty(std::span<const std::uint8_t, kKeyRecordSize> record) {
     for (int m = 0; m < kMasterCount; ++m) {

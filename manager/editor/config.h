@@ -107,6 +107,8 @@ class TForm2 : public QDialog {
     void showVox();
     void showMsgEvent();
     void showOutEvent();
+    // The grid and the value cells of a key record, or of a message event (the same fields).
+    void showKeyFields(std::span<std::uint8_t, kKeyRecordSize> record);
     void fillKeyCombo(int unit, int key);
 
     // ---- mask grid and value cells (config_mask_grid.cpp) ----

@@ -22,11 +22,7 @@ void showOutEventValue(kv::StaticText* cell, int value) {
 void TForm2::showKey() {
     CurUnit = std::min(selectedIndex(CBUnit), kUnitCount - 1);
     CurKey = std::min(selectedIndex(CBKey), kKeysPerUnit - 1);
-    const auto record = editImage.keyRecord(CurUnit, CurKey);
-    showZoneMask(record);
-    editor::repairKeyRecord(record);
-    ValueCell->setText(editor::msgNumberText(record[KeyField::msgNumber]));
-    showOutEventValue(OutEventCell, record[KeyField::outEvent]);
+    showKeyFields(editImage.keyRecord(CurUnit, CurKey));
 }
 
 void TForm2::showVox() {
@@ -40,7 +36,10 @@ void TForm2::showVox() {
 
 void TForm2::showMsgEvent() {
     CurMsgEvent = std::min(selectedIndex(CBMsg1), kMsgEventCount - 1);
-    const auto record = editImage.msgEvent(CurMsgEvent + 1);
+    showKeyFields(editImage.msgEvent(CurMsgEvent + 1));
+}
+
+void TForm2::showKeyFields(std::span<std::uint8_t, kKeyRecordSize> record) {
     showZoneMask(record);
     editor::repairKeyRecord(record);
     ValueCell->setText(editor::msgNumberText(record[KeyField::msgNumber]));

@@ -3,6 +3,7 @@
 #include "editor/cell_colors.h"
 #include "editor/config.h"
 #include "editor/edge_glyphs.h"
+#include "editor/sheet_parts.h"
 #include "platform/static_text.h"
 #include "platform/vcl_panel.h"
 #include "platform/wrap_button.h"
@@ -13,29 +14,20 @@ constexpr int kLegendWidth = 120;
 constexpr int kLabelHeight = 21;
 constexpr int kGroupLabelWidth = 60;
 
-kv::StaticText* newLabel(QWidget* sheet, const QString& caption, const QRect& place,
-                         std::uint32_t color, bool sunken) {
-    auto* label = new kv::StaticText(caption, sheet);
-    label->setGeometry(place);
-    label->setColor(color);
-    label->setAlignment(Qt::AlignHCenter);
-    if (sunken) {
-        label->setBorderStyle(kv::StaticText::Border::Sunken);
-    }
-    return label;
-}
-
 kv::StaticText* newLegend(QWidget* sheet, const char* caption, int left, int top,
                           std::uint32_t color) {
-    return newLabel(sheet, QString::fromLatin1(caption),
-                    QRect(left, top, kLegendWidth, kLabelHeight), color, true);
+    return editor::newText(sheet, QString::fromLatin1(caption),
+                           QRect(left, top, kLegendWidth, kLabelHeight), editor::cellLook(color));
 }
 
 // "Slave 0".."Slave 5" or "Card 1".."Card 6", centred under the six groups of columns.
 void groupLabels(QWidget* sheet, const char* prefix, int first, int top) {
+    constexpr int kGroupWidth = editor::kGridColumnsPerGroup * editor::kGridColumnWidth;
     for (int g = 0; g < 6; ++g) {
-        newLabel(sheet, QString::fromLatin1(prefix) + QString::number(first + g),
-                 QRect(235 + 100 * g, top, kGroupLabelWidth, kLabelHeight), kv::clBtnFace, false);
+        const int left = editor::gridColumnLeft(editor::kGridColumnsPerGroup * g) +
+                         (kGroupWidth - kGroupLabelWidth) / 2;
+        editor::newText(sheet, QString::fromLatin1(prefix) + QString::number(first + g),
+                        QRect(left, top, kGroupLabelWidth, kLabelHeight), {.centred = true});
     }
 }
 
@@ -68,8 +60,8 @@ void TForm2::createIoLabels() {
     } rows[] = {
         {"Level", 10}, {"Rising edge", 35}, {"Falling edge", 60}, {"Priority", 85}, {"Level", 155}};
     for (const auto& row : rows) {
-        newLabel(TSinout, QString::fromLatin1(row.caption), QRect(130, row.top, 75, kLabelHeight),
-                 kv::clWhite, true);
+        editor::newText(TSinout, QString::fromLatin1(row.caption),
+                        QRect(130, row.top, 75, kLabelHeight), editor::cellLook(kv::clWhite));
     }
     groupLabels(TSinout, "Card ", 1, 120);
     newLegend(TSinout, "Negative logic", 3, 200, kv::clRed);

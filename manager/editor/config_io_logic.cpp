@@ -3,25 +3,11 @@
 #include "data/dati.h"
 #include "editor/config.h"
 #include "editor/io_logic.h"
+#include "editor/sheet_parts.h"
 #include "platform/speed_button.h"
 #include "platform/static_text.h"
 
 namespace {
-
-// Left of line k: the six lines of a card side by side, 10 pixels between the cards.
-int lineLeft(int k) {
-    return 220 + 15 * k + 10 * (k / 6);
-}
-
-kv::StaticText* newLogicText(QWidget* sheet, const QString& caption, const QRect& place,
-                             std::uint32_t color) {
-    auto* text = new kv::StaticText(caption, sheet);
-    text->setGeometry(place);
-    text->setColor(color);
-    text->setAlignment(Qt::AlignHCenter);
-    text->setBorderStyle(kv::StaticText::Border::Sunken);
-    return text;
-}
 
 template <std::size_t N, class T>
 int indexOf(const std::array<T*, N>& controls, const QObject* sender) {
@@ -37,8 +23,8 @@ int indexOf(const std::array<T*, N>& controls, const QObject* sender) {
 
 void TForm2::buildInOutPage() {
     const auto header = [this](const char* name, const char* caption, int top, int tag) {
-        kv::StaticText* text = newLogicText(TSinout, QString::fromLatin1(caption),
-                                            QRect(30, top, 75, 21), kv::clBtnFace);
+        kv::StaticText* text = editor::newText(TSinout, QString::fromLatin1(caption),
+                                               QRect(30, top, 75, 21), editor::cellLook());
         text->setObjectName(name);
         text->setTag(tag);
         connect(text, &kv::StaticText::clicked, this, [this](QObject* s) { contactRowClick(s); });
@@ -46,8 +32,8 @@ void TForm2::buildInOutPage() {
     };
     const auto cell = [this](int k, int top, const QString& caption,
                              void (TForm2::*handler)(QObject*)) {
-        kv::StaticText* text =
-            newLogicText(TSinout, caption, QRect(lineLeft(k), top, 15, 21), kv::clWhite);
+        kv::StaticText* text = editor::newText(TSinout, caption, editor::gridCell(k, top),
+                                               editor::cellLook(kv::clWhite));
         text->setCursor(Qt::PointingHandCursor);
         connect(text, &kv::StaticText::clicked, this,
                 [this, handler](QObject* s) { (this->*handler)(s); });
@@ -56,7 +42,7 @@ void TForm2::buildInOutPage() {
     const auto edgeButton = [this](int k, int top, int group, const QPixmap& glyph,
                                    void (TForm2::*handler)(QObject*)) {
         auto* button = new kv::SpeedButton(TSinout);
-        button->setGeometry(lineLeft(k), top, 15, 21);
+        button->setGeometry(editor::gridCell(k, top));
         button->setGroupIndex(group);
         button->setAllowAllUp(true);
         button->setGlyph(glyph);

@@ -5,25 +5,13 @@
 
 #include "data/dati.h"
 #include "editor/config.h"
+#include "editor/sheet_parts.h"
 #include "editor/value_cells.h"
 #include "platform/static_text.h"
 
 namespace {
 
 constexpr int kRowPitch = 27;
-
-kv::StaticText* newGridText(QWidget* parent, const QString& caption, const QRect& place) {
-    auto* text = new kv::StaticText(caption, parent);
-    text->setGeometry(place);
-    text->setAlignment(Qt::AlignHCenter);
-    text->setBorderStyle(kv::StaticText::Border::Sunken);
-    return text;
-}
-
-// Left of column c: six groups of six with a 10-pixel gap between groups.
-int columnLeft(int c) {
-    return 220 + 15 * c + 10 * (c / 6);
-}
 
 }  // namespace
 
@@ -35,18 +23,17 @@ void TForm2::buildMaskGrid() {
     for (int r = 0; r < kMasterCount; ++r) {
         const int top = 10 + kRowPitch * r;
         kv::StaticText* header =
-            newGridText(SharedControls, QStringLiteral("Master ") + QString::number(r),
-                        QRect(140, top, 75, 21));
+            editor::newText(SharedControls, QStringLiteral("Master ") + QString::number(r),
+                            QRect(140, top, 75, 21), editor::cellLook(kv::clBtnFace));
         header->setObjectName(QStringLiteral("MasterRowHeader%1").arg(r));
         header->setTag(r);
-        header->setColor(kv::clBtnFace);
         connect(header, &kv::StaticText::clicked, this, [this](QObject* s) { masterRowClick(s); });
         MasterRowHeaders[std::size_t(r)] = header;
         for (int c = 0; c < kMaskBits; ++c) {
-            kv::StaticText* cell = newGridText(SharedControls, QString::number(c + 1),
-                                               QRect(columnLeft(c), top, 15, 21));
+            kv::StaticText* cell =
+                editor::newText(SharedControls, QString::number(c + 1), editor::gridCell(c, top),
+                                editor::cellLook(editor::kCellWhite));
             cell->setCursor(Qt::PointingHandCursor);
-            cell->setColor(editor::kCellWhite);
             connect(cell, &kv::StaticText::clicked, this, [this](QObject* s) { cellClick(s); });
             MaskCells[std::size_t(r)][std::size_t(c)] = cell;
         }
@@ -54,22 +41,23 @@ void TForm2::buildMaskGrid() {
 }
 
 void TForm2::buildMsgCell() {
-    ValueCaption = newGridText(SharedControls, QStringLiteral("Message"), QRect(10, 79, 75, 21));
+    ValueCaption = editor::newText(SharedControls, QStringLiteral("Message"), QRect(10, 79, 75, 21),
+                                   editor::cellLook());
     ValueCaption->setObjectName("ValueCaption");
-    ValueCell = newGridText(SharedControls, QStringLiteral("0"), QRect(85, 79, 40, 21));
+    ValueCell = editor::newText(SharedControls, QStringLiteral("0"), QRect(85, 79, 40, 21),
+                                editor::cellLook(kv::clWhite));
     ValueCell->setObjectName("ValueCell");
-    ValueCell->setColor(kv::clWhite);
     ValueCell->setCursor(Qt::PointingHandCursor);
     connect(ValueCell, &kv::StaticText::clicked, this, [this](QObject* s) { changeMsgPty(s); });
 }
 
 void TForm2::buildOutEventCell() {
-    OutEventCaption =
-        newGridText(SharedControls, QStringLiteral("Output event"), QRect(10, 56, 75, 21));
+    OutEventCaption = editor::newText(SharedControls, QStringLiteral("Output event"),
+                                      QRect(10, 56, 75, 21), editor::cellLook());
     OutEventCaption->setObjectName("OutEventCaption");
-    OutEventCell = newGridText(SharedControls, QStringLiteral("0"), QRect(85, 56, 40, 21));
+    OutEventCell = editor::newText(SharedControls, QStringLiteral("0"), QRect(85, 56, 40, 21),
+                                   editor::cellLook(kv::clWhite));
     OutEventCell->setObjectName("OutEventCell");
-    OutEventCell->setColor(kv::clWhite);
     OutEventCell->setCursor(Qt::PointingHandCursor);
     connect(OutEventCell, &kv::StaticText::clicked, this, [this](QObject* s) { changeNumOut(s); });
 }

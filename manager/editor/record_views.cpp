@@ -6,7 +6,6 @@ namespace {
 
 constexpr std::uint8_t kMaxOutEventValue = OutEventValue::resetSystem;
 constexpr std::uint8_t kMaxPriority = 7;
-constexpr int kKeysWithInput = 6;  // keys 1..6 are also the inputs of an I/O card
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "editor/config.h"
 #include "editor/edge_glyphs.h"
+#include "editor/sheet_parts.h"
 #include "platform/date_time_picker.h"
 #include "platform/radio_button.h"
 #include "platform/speed_button.h"
@@ -21,12 +22,10 @@ const QDate kFirstDate(2000, 1, 1);
 const QDate kLastDate(2099, 12, 31);
 const char* const kDayCaptions[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
+// A fixed text of the page, found by its name.
 kv::StaticText* newLabel(QWidget* parent, const char* name, const char* caption,
                          const QRect& place) {
-    auto* label = new kv::StaticText(QString::fromLatin1(caption), parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    return label;
+    return editor::newText(parent, QString::fromLatin1(caption), place, {.name = name});
 }
 
 kv::SpeedButton* newSpeedButton(QWidget* parent, const char* name, const char* caption,

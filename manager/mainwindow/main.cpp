@@ -7,10 +7,10 @@
 #include "link/thread_usb.h"
 #include "link/usb_state.h"
 #include "mainwindow/about_box.h"
-#include "mainwindow/application.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/termination_signals.h"
 #include "msgfolder/sdimain.h"
+#include "platform/application.h"
 #include "reportwindow/listForm.h"
 
 int main(int argc, char** argv) {

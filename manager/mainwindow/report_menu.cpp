@@ -11,10 +11,10 @@
 #include "mainwindow/dbl_click_label.h"
 #include "mainwindow/drop_down_combo.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/report_bodies.h"
 #include "platform/message_box.h"
 #include "platform/speed_button.h"
 #include "platform/static_text.h"
+#include "reports/report_bodies.h"
 #include "reportwindow/listForm.h"
 
 namespace {

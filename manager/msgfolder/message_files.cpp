@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/write_all.h"
+
 namespace msgfolder {
 
 namespace {
@@ -57,19 +59,6 @@ std::vector<QByteArray> messageFileNames(const QString& folder, int number, int*
             names.emplace_back(name);
     });
     return names;
-}
-
-bool writeAll(int fd, const char* p, ssize_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, static_cast<size_t>(n));
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w < 0)
-            return false;
-        p += w;
-        n -= w;
-    }
-    return true;
 }
 
 QString withoutTrailingSlashes(QString path) {
@@ -185,7 +174,7 @@ StagedMessage stageMessageCopy(const QString& source, const QString& folder) {
             break;
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 || !writeAll(out, buffer, n))
+        if (n < 0 || !kv::writeAll(out, buffer, std::size_t(n)))
             return fail(errno);
         size += n;
     }

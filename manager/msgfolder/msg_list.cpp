@@ -1,5 +1,6 @@
 #include "msgfolder/msg_list.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/text_file.h"
@@ -117,6 +118,11 @@ QString titleText(QStringView text) {
 
 QString descriptionText(QStringView text) {
     return indexText(text, kMaxDescriptionLength, true);
+}
+
+std::uint32_t msgFileSizeEntry(qint64 length) {
+    return static_cast<std::uint32_t>(
+        std::min<qint64>(length, std::numeric_limits<std::uint32_t>::max()));
 }
 
 QStringList msgListLines(const MsgList& list, const MsgFileSizes& sizes) {

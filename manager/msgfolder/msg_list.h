@@ -32,6 +32,10 @@ inline constexpr char kUnknownDescription[] = "Unknown description";
 // The length in bytes of every message file as last measured, by message number 0..127.
 using MsgFileSizes = std::array<std::uint32_t, kLastMessage + 1>;
 
+// A file's length as the table holds it. A WAV file cannot pass 4 GiB; the table holds 32 bits,
+// so a longer length stops at the largest.
+std::uint32_t msgFileSizeEntry(qint64 length);
+
 struct MsgRow {
     QString key;  // three digits, "001" to "127"
     QString description;

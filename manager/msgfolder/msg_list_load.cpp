@@ -1,8 +1,5 @@
 #include "msgfolder/msg_list_load.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "platform/text_file.h"
 
 namespace msgfolder {
@@ -46,9 +43,7 @@ void checkMsgList(QStringView text, const MessageFolder& files, MsgFileSizes& si
             report(kMissingSize);
         else if (readListSize(size) != length)
             report(kSizeDiffers);
-        // A WAV file cannot pass 4 GiB; the table holds 32 bits.
-        sizes[number] = static_cast<std::uint32_t>(
-            std::min<qint64>(length, std::numeric_limits<std::uint32_t>::max()));
+        sizes[number] = msgFileSizeEntry(length);
         if (description.isEmpty()) {
             description = QLatin1String(kUnknownDescription);
             report(kMissingDescription);

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <cerrno>
-#include <limits>
 
 #include "msgfolder/message_files.h"
 #include "msgfolder/msg_list_load.h"
@@ -24,11 +23,6 @@ const QString kLoadErrorCaption = QStringLiteral("Error loading message folder."
 bool okCancel(QWidget* owner, const QString& text, const QString& caption, kv::MsgIcon icon) {
     return kv::messageBox(owner, text, caption, kv::MsgButtons::OkCancel, icon) ==
            kv::MsgResult::Ok;
-}
-
-std::uint32_t sizeEntry(qint64 length) {
-    return static_cast<std::uint32_t>(
-        std::min<qint64>(length, std::numeric_limits<std::uint32_t>::max()));
 }
 
 }  // namespace
@@ -179,7 +173,7 @@ void TSDIAppForm::AddMsgExecute(QObject*) {
     kv::FileResult result = staged.result;
     const kv::FileKind sourceKind = staged.sourceKind;
     if (result) {
-        msgFileSize[n] = sizeEntry(staged.size);
+        msgFileSize[n] = msgFileSizeEntry(staged.size);
         result = msgfolder::saveMsgList(msgListPath, list_, msgFileSize);
         if (result) {
             result = placeStagedMessage(staged, msgFolderPath, n);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "data/config_origin_display.h"
+#include "editor/cell_colors.h"
 #include "editor_fixture.h"
 #include "platform/dialog_seam.h"
 #include "platform/help_button.h"
@@ -29,6 +30,16 @@ class OriginDisplay : public ConfigOriginDisplay {
     void showConfigOrigin() override { ++shown; }
     int shown = 0;
 };
+
+// The text with this caption that lies on the sheet itself.
+kv::StaticText* sheetText(QWidget* sheet, const char* caption) {
+    for (auto* text : sheet->findChildren<kv::StaticText*>(Qt::FindDirectChildrenOnly)) {
+        if (text->text() == QLatin1String(caption)) {
+            return text;
+        }
+    }
+    return nullptr;
+}
 
 QStringList items(const QComboBox* list) {
     QStringList texts;
@@ -437,4 +448,44 @@ TEST_F(EditorTest, HelpButtonsOpenTheHelpOfTheLanguageChosenAtOpening) {
     form.close();
     open();
     EXPECT_EQ(form.HelpFile(), "./help/kv4720_ita.chm");
+}
+
+TEST_F(EditorTest, FixedTextsHaveTheirPlaceAndLook) {
+    TForm2& form = open();
+    using Border = kv::StaticText::Border;
+    auto* priority = form.TStimer->findChild<kv::StaticText*>("StaticText45");
+    const struct {
+        kv::StaticText* text;
+        QRect place;
+        std::uint32_t color;
+        bool centred;
+        bool sunken;
+    } texts[] = {
+        // Legends and the labels centred under the six groups of grid columns.
+        {sheetText(form.TSunits, "Unselected zone"), {10, 148, 120, 21}, kv::clWindow, 1, 1},
+        {sheetText(form.TSvox, "Selected zone"), {10, 175, 120, 21}, editor::kCellGreen, 1, 1},
+        {sheetText(form.TSmsg, "Slave 0"), {235, 175, 60, 21}, kv::clBtnFace, 1, 0},
+        {sheetText(form.TSunits, "Slave 5"), {735, 175, 60, 21}, kv::clBtnFace, 1, 0},
+        {sheetText(form.TSout, "Unaffected out"), {10, 148, 120, 21}, kv::clWindow, 1, 1},
+        {sheetText(form.TSout, "Deactivated out"), {10, 202, 120, 21}, editor::kCellRed, 1, 1},
+        {sheetText(form.TSout, "Card 1"), {235, 175, 60, 21}, kv::clBtnFace, 1, 0},
+        {sheetText(form.TSinout, "Card 6"), {735, 120, 60, 21}, kv::clBtnFace, 1, 0},
+        {sheetText(form.TSinout, "Rising edge"), {130, 35, 75, 21}, kv::clWhite, 1, 1},
+        {sheetText(form.TSinout, "Negative logic"), {3, 200, 120, 21}, kv::clRed, 1, 1},
+        // Row headers, and cells in the grid's columns.
+        {form.MasterRowHeaders[5], {140, 145, 75, 21}, kv::clBtnFace, 1, 1},
+        {form.InContactHeader, {30, 10, 75, 21}, kv::clBtnFace, 1, 1},
+        {form.InPtyCells[7], {335, 85, 15, 21}, kv::clWhite, 1, 1},
+        {form.InPtyCells[35], {795, 85, 15, 21}, kv::clWhite, 1, 1},
+        // The timer page's captions are plain.
+        {priority, {140, 10, 70, 21}, kv::clBtnFace, 0, 0},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.text != nullptr ? t.text->text().toStdString() : "a text not found");
+        ASSERT_NE(t.text, nullptr);
+        EXPECT_EQ(t.text->geometry(), t.place);
+        EXPECT_EQ(t.text->color(), t.color);
+        EXPECT_EQ(t.text->alignment(), t.centred ? Qt::AlignHCenter : Qt::AlignLeft);
+        EXPECT_EQ(t.text->borderStyle(), t.sunken ? Border::Sunken : Border::None);
+    }
 }

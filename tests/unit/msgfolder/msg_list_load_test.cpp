@@ -292,3 +292,29 @@ TEST_F(MsgListLoadTest, SavedListLoadsBackWithoutProblems) {
         EXPECT_EQ(again.list.rows[i].description, expected[i].description);
     }
 }
+
+TEST_F(MsgListLoadTest, LengthsPast32BitsStopAtTheLargestTheTableHolds) {
+    // Sparse files: the lengths cost no disk.
+    const struct {
+        int number;
+        qint64 length;
+        std::uint32_t entry;
+    } cases[] = {
+        {20, 0xFFFFFFFELL, 0xFFFFFFFEu},
+        {21, 0xFFFFFFFFLL, 0xFFFFFFFFu},
+        {22, 0x100000000LL, 0xFFFFFFFFu},
+        {23, 5LL << 30, 0xFFFFFFFFu},
+    };
+    QByteArray index = ";Long\n";
+    for (const auto& c : cases) {
+        QFile file(path(QStringLiteral("MSGTELK/%1.WAV").arg(c.number, 3, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(c.length));
+        index += QByteArray::number(c.number).rightJustified(3, '0') + "|Long|0\n";
+    }
+    load(index);
+    for (const auto& c : cases)
+        EXPECT_EQ(sizes_[std::size_t(c.number)], c.entry) << c.number;
+    ASSERT_TRUE(saveMsgList(path("MSGTELK/MSGLIST.TXT"), {"Long", {{"022", "Long"}}}, sizes_));
+    EXPECT_EQ(readFile("MSGTELK/MSGLIST.TXT"), ";Long\r\n022|Long|4294967295\r\n");
+}

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "data/name_lists.h"
-#include "mainwindow/report_bodies.h"
+#include "reports/report_bodies.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';

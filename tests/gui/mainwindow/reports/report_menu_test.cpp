@@ -8,8 +8,8 @@
 #include <QSlider>
 #include <QTest>
 
-#include "mainwindow/report_bodies.h"
 #include "report_menu_fixture.h"
+#include "reports/report_bodies.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mainwindow/application.h"
+#include "platform/application.h"
 
 #include "platform/fonts.h"
 #include "platform/message_box.h"

@@ -8,7 +8,7 @@
 
 #include "data/config_image.h"
 #include "data/status_images.h"
-#include "reportwindow/report_style.h"
+#include "reportwindow/report_line.h"
 
 namespace report_tables {
 

@@ -1,6 +1,7 @@
 // The main window's four reports as lines: each body reads only the images and names it is
 // given, so a report is made from one copy of the master status and cannot change halfway.
-// The window code (report_menu.cpp) runs the pre-check and writes the lines into Form3.
+// The main window's Report menu (mainwindow/report_menu.cpp) runs the pre-check and writes the
+// lines into Form3.
 #pragma once
 
 #include <QLocale>
@@ -11,7 +12,7 @@
 #include "data/name_lists.h"
 #include "data/status_images.h"
 #include "platform/date_format.h"
-#include "reportwindow/report_style.h"
+#include "reportwindow/report_line.h"
 
 // The report kinds of the pre-check: 0 the status report, any other a configuration report.
 enum ReportKind : int { rkStatus = 0, rkDeskUnits = 1, rkIoCards = 2, rkTimers = 3 };

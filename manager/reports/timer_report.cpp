@@ -1,7 +1,7 @@
 // imers1's body: every timer event in use with its recurrence, start and repetition, priority,
 // enable state, message events and output event.
-#include "mainwindow/report_bodies.h"
-#include "mainwindow/report_tables.h"
+#include "reports/report_bodies.h"
+#include "reports/report_tables.h"
 
 using report_tables::number;
 

@@ -1,5 +1,5 @@
 // The lines around every report body: title, creation line and the nothing-found line.
-#include "mainwindow/report_bodies.h"
+#include "reports/report_bodies.h"
 
 const ReportFrame& reportFrame(ReportKind kind) {
     static const QString configurationCaption = QStringLiteral("Configuration report");

@@ -1,4 +1,4 @@
-#include "mainwindow/report_tables.h"
+#include "reports/report_tables.h"
 
 namespace report_tables {
 

@@ -1,13 +1,11 @@
 // ConnectedIOcard1's body: the six inputs and outputs of every present I/O card at unit
 // addresses 0 to 5, with their logic, and two zone tables of three inputs each.
-#include "mainwindow/report_bodies.h"
-#include "mainwindow/report_tables.h"
+#include "reports/report_bodies.h"
+#include "reports/report_tables.h"
 
 using namespace report_tables;
 
 namespace {
-
-constexpr int kLinesPerCard = 6;
 
 // 11 characters, n = 1..36.
 QString inputCell(int n) {
@@ -55,8 +53,8 @@ void appendCard(ReportLines& out, int c, std::uint8_t state, const TConfigImage&
     out.push_back({QString(), rsBody});
     out.push_back({QStringLiteral("Input     |Message|Output event|Priority|Logic|Transition|"),
                    rsTableHeader});
-    const int first = kLinesPerCard * c;
-    for (int j = 0; j < kLinesPerCard; ++j) {
+    const int first = kIoLinesPerCard * c;
+    for (int j = 0; j < kIoLinesPerCard; ++j) {
         const auto key = image.keyRecord(c, j);
         out.push_back({inputCell(first + j + 1) + messageCell(key[KeyField::msgNumber]) +
                            outputCell(key[KeyField::outEvent]) +
@@ -65,7 +63,7 @@ void appendCard(ReportLines& out, int c, std::uint8_t state, const TConfigImage&
     }
     out.push_back({QString(), rsTableRow});
     out.push_back({QStringLiteral("Output    |Logic|"), rsTableHeader});
-    for (int j = 0; j < kLinesPerCard; ++j) {
+    for (int j = 0; j < kIoLinesPerCard; ++j) {
         const bool negative = image.ioLogic(first + j) & IoLogicBits::outputNegative;
         out.push_back({outputNumberCell(first + j + 1) +
                            (negative ? QLatin1StringView("  L  |") : QLatin1StringView("  H  |")),

@@ -1,7 +1,7 @@
 // Connectedunits1's body: the 39 keys of every present desk microphone unit, a key table with
 // message and output event, then 13 zone tables of three keys each.
-#include "mainwindow/report_bodies.h"
-#include "mainwindow/report_tables.h"
+#include "reports/report_bodies.h"
+#include "reports/report_tables.h"
 
 using namespace report_tables;
 

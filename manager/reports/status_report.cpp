@@ -1,7 +1,7 @@
 // Status1's body: what the master panel shows (levels, music source, address, chime), the
 // firmware release, and the units and slaves present.
-#include "mainwindow/report_bodies.h"
-#include "mainwindow/report_tables.h"
+#include "reports/report_bodies.h"
+#include "reports/report_tables.h"
 
 using report_tables::connectionLine;
 using report_tables::number;

@@ -1,0 +1,96 @@
+// The application object of both programs: an exception thrown by an event handler is shown in
+// the error box with its message, under the program's name, and the program goes on. The program
+// runs its cases under that application object, so it has a main of its own.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/application.h"
+#include "platform/dialog_seam.h"
+#include "support/event_pump.h"
+
+namespace {
+
+using kv::DialogAnswer;
+using kv::DialogKind;
+using kv::MsgButtons;
+using kv::MsgIcon;
+
+// An object whose handler of one event throws. The event is posted to it rather than raised by a
+// click: Qt's widget code unwinds without its cleanups, so a throw through a button's click
+// leaves a few of Qt's own objects behind, which the leak checker would report here.
+class FaultyHandler : public QObject {
+  public:
+    explicit FaultyHandler(std::function<void()> fault) : fault_(std::move(fault)) {}
+
+    static QEvent::Type faultEvent() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    void raise() { QCoreApplication::postEvent(this, new QEvent(faultEvent())); }
+
+    bool event(QEvent* event) override {
+        if (event->type() != faultEvent()) {
+            return QObject::event(event);
+        }
+        ++handled;
+        fault_();
+        return true;
+    }
+
+    int handled = 0;
+
+  private:
+    std::function<void()> fault_;
+};
+
+TEST(ApplicationTest, HandlerExceptionIsShownAndTheProgramGoesOn) {
+    const struct {
+        const char* name;
+        std::function<void()> fault;
+        const char* shown;
+    } cases[] = {
+        {"an exception with its message", [] { throw std::runtime_error("Disk full"); },
+         "Disk full"},
+        {"an exception of no known type", [] { throw 42; }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::ScriptedDialogs dialogs;
+        dialogs.answer(DialogAnswer::ok()).answer(DialogAnswer::ok());
+        FaultyHandler handler(c.fault);
+
+        handler.raise();
+        ASSERT_TRUE(kv::test::pumpUntil([&] { return !dialogs.shown().empty(); }));
+        const kv::DialogRecord& box = dialogs.shown().front();
+        EXPECT_EQ(box.kind, DialogKind::MessageBox);
+        EXPECT_EQ(box.text, c.shown);
+        EXPECT_EQ(box.caption, "kv4720");
+        EXPECT_EQ(box.buttons, MsgButtons::Ok);
+        EXPECT_EQ(box.icon, MsgIcon::Error);
+
+        // The loop serves the next events: a queued call runs and the handler runs again.
+        bool served = false;
+        QMetaObject::invokeMethod(
+            &handler, [&] { served = true; }, Qt::QueuedConnection);
+        handler.raise();
+        EXPECT_TRUE(kv::test::pumpUntil([&] { return served && dialogs.shown().size() == 2; }));
+        EXPECT_EQ(handler.handled, 2);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    TApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("kv4720"));
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
