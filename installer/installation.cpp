@@ -1,5 +1,7 @@
 // The installation proper, on the main thread once the driver step has ended: the copy of the
 // manager's folder and the desktop launcher.
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include "installer/inst.h"
 #include "installer/install_places.h"
 #include "installer/install_values.h"
+#include "installer/manager_files.h"
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
 #include "platform/static_text.h"
@@ -35,7 +38,15 @@ void TThreadLancio::FinishInstallation(TThreadLancio*) {
 int InstallApplication(TForm1* Form) {
     if (!Form->CheckPathInst->isChecked())
         return 0;
-    const CopyResult copy = copyFolderInto(SourceDir, DestDir);
+    // Installed by root, the program is root's alone and the manager's own files are shared with
+    // the users of the USB device; anyone else installs for themselves.
+    const bool system = ::geteuid() == 0;
+    CopyResult copy =
+        copyFolderInto(SourceDir, DestDir, system ? CopyOwner::System : CopyOwner::Caller);
+    if (copy.error == 0 && system) {
+        if (const std::optional<gid_t> group = deviceGroup())
+            copy = shareManagerFiles(DestDir, *group);
+    }
     if (copy.error != 0) {
         // What the copy itself reports, then its result value; the program ends there, before
         // any launcher could point to a half-copied manager.
