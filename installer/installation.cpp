@@ -1,5 +1,6 @@
 // The installation proper, on the main thread once the driver step has ended: the copy of the
 // manager's folder and the desktop launcher.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -27,12 +28,38 @@ void TThreadLancio::FinishInstallation(TThreadLancio*) {
             return;
     }
     TForm1* form = Form1;
+    // Without the rule the R4720 cannot be used: say so before the installation goes on.
+    if (driverPackageFailed())
+        kv::messageBox(form, driverPackageFailureText(driverPackageStatus()),
+                       QStringLiteral("Warning"), kv::MsgButtons::Ok, kv::MsgIcon::Warning);
     form->STfinish->setText(QStringLiteral("Copying application files"));
     DestDir += QStringLiteral("/KV4720_") + AppVersionTag;
     if (InstallApplication(form) != 0)
         return;  // the copy failed and the wizard is closed
     form->STfinish->setText(QStringLiteral("Installation completed !!!"));
     form->Bfinish->setEnabled(true);
+}
+
+namespace {
+
+// `text` as one argument of a POSIX shell command.
+QString shellQuoted(const QString& text) {
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+}  // namespace
+
+QString driverPackageFailureText(int status) {
+    const QString ending = WIFEXITED(status)
+                               ? QStringLiteral("ended with code %1").arg(WEXITSTATUS(status))
+                               : QStringLiteral("was ended by signal %1").arg(WTERMSIG(status));
+    const QString package =
+        QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromLatin1(kDriverPackagePath)));
+    return QStringLiteral("The USB rule for the R4720 was not installed: the driver package ") +
+           ending + QStringLiteral(".\n\nTo install it, run as root:\n    sudo ") +
+           shellQuoted(package) + QStringLiteral("\nthen plug the R4720 in again.");
 }
 
 int InstallApplication(TForm1* Form) {

@@ -103,7 +103,7 @@ TEST_F(InstallerTest, InstallsAfterTheDriverInstallerHasEnded) {
     EXPECT_TRUE(programEndsAfter([&] { click(form.Bfinish); }));
 }
 
-// Driver packages that end at once, fail, are missing, or start a driver installer whose name
+// Driver packages that end at once, are missing, or start a driver installer whose name
 // differs in letter case: none holds the installation up, and none shows a message.
 struct DriverRun {
     const char* name;
@@ -134,12 +134,55 @@ TEST_P(DriverPackageRuns, InstallationGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Packages, DriverPackageRuns,
                          testing::Values(DriverRun{"EndsAtOnce", "plain", true},
-                                         DriverRun{"Fails", "fail", true},
                                          DriverRun{"Missing", "plain", false},
                                          DriverRun{"LowerCaseInstaller", "lower", true}),
                          [](const testing::TestParamInfo<DriverRun>& info) {
                              return std::string(info.param.name);
                          });
+
+// A driver package that fails leaves the R4720 without its USB rule: a warning says so and what
+// to run, before the copy; the installation then goes on.
+struct FailedPackage {
+    const char* name;
+    const char* mode;
+    const char* ending;
+};
+
+class FailingDriverPackage : public InstallerTest,
+                             public testing::WithParamInterface<FailedPackage> {};
+
+TEST_P(FailingDriverPackage, WarnsThatTheRuleIsMissingAndGoesOn) {
+    qputenv("FAKE_DRIVER_MODE", GetParam().mode);
+    ScriptedDialogs dialogs;
+    bool copiedBeforeTheWarning = true;
+    DialogAnswer ok = DialogAnswer::ok();
+    ok.whileShown = [&] { copiedBeforeTheWarning = QFileInfo::exists(installed()); };
+    dialogs.answer(ok);
+    TForm1& form = start();
+    walkToSummary();
+    ASSERT_TRUE(installAndWait());
+
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const kv::DialogRecord& box = dialogs.shown()[0];
+    EXPECT_EQ(box.caption, "Warning");
+    EXPECT_EQ(box.icon, kv::MsgIcon::Warning);
+    EXPECT_EQ(box.owner, &form);
+    EXPECT_EQ(box.text,
+              QStringLiteral("The USB rule for the R4720 was not installed: the driver "
+                             "package %1.\n\nTo install it, run as root:\n    sudo '%2'"
+                             "\nthen plug the R4720 in again.")
+                  .arg(QString::fromUtf8(GetParam().ending), dist_ + "/Driver/kv4720-udev-rule"));
+    EXPECT_FALSE(copiedBeforeTheWarning);
+    EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
+    EXPECT_TRUE(QFileInfo::exists(installed() + "/kv4720"));
+    EXPECT_TRUE(QFileInfo::exists(launcher()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packages, FailingDriverPackage,
+    testing::Values(FailedPackage{"ExitCode", "fail", "ended with code 3"},
+                    FailedPackage{"Killed", "killed", "was ended by signal 9"}),
+    [](const testing::TestParamInfo<FailedPackage>& info) { return std::string(info.param.name); });
 
 TEST_F(InstallerTest, UncheckedDriversAreNotStarted) {
     TForm1& form = start();
