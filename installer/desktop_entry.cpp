@@ -53,3 +53,13 @@ QString launcherFileName(const QString& description) {
     name.replace(u'/', u'_');
     return name + QStringLiteral(".desktop");
 }
+
+std::optional<QChar> launcherUnsafeCharacter(const QString& path) {
+    for (const QChar c : path) {
+        const char16_t u = c.unicode();
+        const bool escaped = u == u'\t' || u == u'\n' || u == u'\r';
+        if (u == u'%' || ((u < 0x20 || u == 0x7F) && !escaped))
+            return c;
+    }
+    return std::nullopt;
+}

@@ -112,8 +112,14 @@ bool TThreadLancio::waitForExit(pid_t pid) {
     for (;;) {
         int status = 0;
         const pid_t ended = ::waitpid(pid, &status, WNOHANG);
-        if (ended == pid || (ended < 0 && errno != EINTR))
-            return true;  // its exit code is not looked at
+        if (ended == pid) {
+            // The package fails when it could not install the rule (not root, udev not reloaded).
+            driverStatus_ = status;
+            driverFailed_ = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+            return true;
+        }
+        if (ended < 0 && errno != EINTR)
+            return true;
         if (!sleepMs(kExitPollMs))
             return false;
     }

@@ -39,6 +39,11 @@ class TThreadLancio : public QObject {
     // The rest of the installation, on the main thread, once Execute has returned.
     void FinishInstallation(TThreadLancio* Sender);
 
+    // Whether the driver package ended with a code other than 0 or was killed; its wait status.
+    // Read on the main thread once Execute has returned.
+    bool driverPackageFailed() const { return driverFailed_; }
+    int driverPackageStatus() const { return driverStatus_; }
+
     // Where the process list is read from; /proc unless a test points elsewhere.
     void setProcessFolder(std::string folder) { processFolder_ = std::move(folder); }
 
@@ -53,7 +58,8 @@ class TThreadLancio : public QObject {
     bool IsDPInstRunning();
     // The driver package as a new process, or -1 when it could not start.
     pid_t startDriverPackage() const;
-    // False when the installation was abandoned before the process ended.
+    // False when the installation was abandoned before the process ended; else its wait status
+    // is kept.
     bool waitForExit(pid_t pid);
     // False when the installation was abandoned during the sleep.
     bool sleepMs(int ms);
@@ -73,9 +79,16 @@ class TThreadLancio : public QObject {
     bool failureBoxAsked_ = false;
     bool failureBoxShown_ = false;
     bool ended_ = false;
+    // Set by the thread before it ends; the main thread reads them after the end's hand-over.
+    bool driverFailed_ = false;
+    int driverStatus_ = 0;
 };
 
 extern TThreadLancio* ThreadLancio;
+
+// The warning that the driver package with wait status `status` failed: the USB rule is not
+// installed, and the command that installs it.
+QString driverPackageFailureText(int status);
 
 // Copies the manager's folder into DestDir and makes the desktop launcher, as the wizard's
 // choices say. 0 when the installation goes on; the copy's error when it failed: the error was

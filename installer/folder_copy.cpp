@@ -1,130 +1,211 @@
 #include "installer/folder_copy.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
+#include <string>
 #include <vector>
 
+#include "installer/install_fs.h"
 #include "platform/write_all.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-fs::path toPath(const QString& path) {
-    return fs::path(QFile::encodeName(path).toStdString());
+using installfs::Fd;
+
+constexpr mode_t kSystemFolderMode = 0755;
+constexpr mode_t kSystemProgramMode = 0755;
+constexpr mode_t kSystemFileMode = 0644;
+
+QString fromPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-QString fromPath(const fs::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+CopyResult failure(int error, const std::string& path) {
+    return {error != 0 ? error : EIO, fromPath(path)};
 }
 
-CopyResult failure(const std::error_code& error, const fs::path& path) {
-    return {error.value() != 0 ? error.value() : EIO, fromPath(path)};
+int lastError() {
+    return errno != 0 ? errno : EIO;
 }
 
-std::error_code lastError() {
-    return {errno != 0 ? errno : EIO, std::generic_category()};
-}
-
-// Copies the bytes and the permissions of `from` into the new file `to`; the system's error of
-// the failed step (a full disk gives ENOSPC, not a general I/O error).
-std::error_code copyBytes(const fs::path& from, const fs::path& to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+// The names in a folder, "." and ".." left out.
+int listFolder(int folder, std::vector<std::string>& names) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return lastError();
-    std::error_code error;
-    struct stat info {};
-    int out = -1;
-    if (::fstat(in, &info) != 0 ||
-        (out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)) < 0) {
-        error = lastError();
-    } else {
+    DIR* listing = ::fdopendir(fd);
+    if (listing == nullptr) {
+        const int error = lastError();
+        ::close(fd);
+        return error;
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(listing);
+    return error;
+}
+
+class Copier {
+  public:
+    explicit Copier(CopyOwner owner) : owner_(owner) {}
+
+    // A folder is private to root until settleFolder gives it its mode; the caller's new folders
+    // get the usual mode (less the umask).
+    mode_t newFolderMode() const { return owner_ == CopyOwner::System ? 0700 : 0777; }
+
+    // A folder of the copy, new or there before, given to root for a system installation; the
+    // caller's folders stay as they are (new ones with the usual mode).
+    int settleFolder(int to) const {
+        if (owner_ == CopyOwner::System &&
+            (::fchown(to, 0, 0) != 0 || ::fchmod(to, kSystemFolderMode) != 0))
+            return lastError();
+        return 0;
+    }
+
+    CopyResult copyFolder(int from, const std::string& fromPath, int to,
+                          const std::string& toPath) const {
+        std::vector<std::string> names;
+        if (const int error = listFolder(from, names); error != 0)
+            return failure(error, fromPath);
+        for (const std::string& name : names) {
+            const std::string source = fromPath + "/" + name;
+            struct stat info {};
+            if (::fstatat(from, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+                return failure(lastError(), source);
+            if (S_ISDIR(info.st_mode)) {
+                if (CopyResult result = copySubfolder(from, to, name, fromPath, toPath);
+                    result.error != 0)
+                    return result;
+            } else if (S_ISLNK(info.st_mode)) {
+                if (const int error = copyLink(from, to, name, info); error != 0)
+                    return failure(error, source);
+            } else if (!S_ISREG(info.st_mode)) {
+                return failure(EINVAL, source);  // a FIFO or a device is no file of the manager's
+            } else if (const int error = copyFile(from, to, name); error != 0) {
+                return failure(error, source);
+            }
+        }
+        return {};
+    }
+
+  private:
+    CopyResult copySubfolder(int from, int to, const std::string& name, const std::string& fromPath,
+                             const std::string& toPath) const {
+        const std::string source = fromPath + "/" + name;
+        const std::string target = toPath + "/" + name;
+        int error = 0;
+        const Fd in(::openat(from, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!in.valid())
+            return failure(lastError(), source);
+        const Fd out = installfs::openSubfolder(to, name, {true, newFolderMode()}, error);
+        if (!out.valid())
+            return failure(error, target);
+        if ((error = settleFolder(out.get())) != 0)
+            return failure(error, target);
+        return copyFolder(in.get(), source, out.get(), target);
+    }
+
+    int copyFile(int from, int to, const std::string& name) const {
+        // Without blocking: what replaced the file meanwhile is refused below, not waited on.
+        const Fd in(::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!in.valid())
+            return lastError();
+        struct stat info {};
+        if (::fstat(in.get(), &info) != 0)
+            return lastError();
+        if (!S_ISREG(info.st_mode))
+            return EINVAL;
+        int error = 0;
+        std::string part;
+        Fd out = installfs::createPartFile(to, part, error);
+        if (!out.valid())
+            return error;
+        error = copyBytes(in.get(), out.get());
+        if (error == 0)
+            error = settleFile(out.get(), info.st_mode);
+        if (const int closed = out.close(); error == 0)
+            error = closed;
+        if (error == 0 && ::renameat(to, part.c_str(), to, name.c_str()) != 0)
+            error = lastError();
+        if (error != 0)
+            ::unlinkat(to, part.c_str(), 0);
+        return error;
+    }
+
+    int copyLink(int from, int to, const std::string& name, const struct stat& info) const {
+        std::string pointsTo(std::size_t(info.st_size) + 1, '\0');
+        const ssize_t n = ::readlinkat(from, name.c_str(), pointsTo.data(), pointsTo.size());
+        if (n < 0)
+            return lastError();
+        if (std::size_t(n) >= pointsTo.size())
+            return ENAMETOOLONG;  // the link changed while it was read
+        pointsTo.resize(std::size_t(n));
+        std::string part;
+        int error = installfs::createPartLink(to, pointsTo, part);
+        if (error != 0)
+            return error;
+        if (owner_ == CopyOwner::System &&
+            ::fchownat(to, part.c_str(), 0, 0, AT_SYMLINK_NOFOLLOW) != 0)
+            error = lastError();
+        if (error == 0 && ::renameat(to, part.c_str(), to, name.c_str()) != 0)
+            error = lastError();
+        if (error != 0)
+            ::unlinkat(to, part.c_str(), 0);
+        return error;
+    }
+
+    // The system's error of the failed step (a full disk gives ENOSPC, not a general I/O error).
+    static int copyBytes(int in, int out) {
         std::vector<char> buffer(64 * 1024);
         for (;;) {
             const ssize_t n = ::read(in, buffer.data(), buffer.size());
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0 || (n > 0 && !kv::writeAll(out, buffer.data(), std::size_t(n)))) {
-                error = lastError();
-                break;
-            }
+            if (n < 0 || (n > 0 && !kv::writeAll(out, buffer.data(), std::size_t(n))))
+                return lastError();
             if (n == 0)
-                break;
+                return 0;
         }
-        if (!error && ::fchmod(out, info.st_mode & 07777) != 0)
-            error = lastError();
-        if (::close(out) != 0 && !error)
-            error = lastError();
     }
-    ::close(in);
-    return error;
-}
 
-// `target` replaced by a copy of `source`, through a file beside it.
-std::error_code replaceFile(const fs::path& source, const fs::path& target) {
-    fs::path part = target;
-    part += ".part";
-    std::error_code error = copyBytes(source, part);
-    if (!error)
-        fs::rename(part, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(part, ignored);
+    int settleFile(int out, mode_t sourceMode) const {
+        if (owner_ == CopyOwner::Caller)
+            return ::fchmod(out, sourceMode & 07777) == 0 ? 0 : lastError();
+        const mode_t mode = (sourceMode & 0111) != 0 ? kSystemProgramMode : kSystemFileMode;
+        if (::fchown(out, 0, 0) != 0 || ::fchmod(out, mode) != 0)
+            return lastError();
+        return 0;
     }
-    return error;
-}
 
-std::error_code replaceSymlink(const fs::path& source, const fs::path& target) {
-    std::error_code error;
-    const fs::path pointsTo = fs::read_symlink(source, error);
-    if (error)
-        return error;
-    fs::remove(target, error);
-    if (!error)
-        fs::create_symlink(pointsTo, target, error);
-    return error;
-}
+    CopyOwner owner_;
+};
 
 }  // namespace
 
-CopyResult copyFolderInto(const QString& from, const QString& to) {
-    const fs::path source = toPath(from);
-    const fs::path target = toPath(to);
-    std::error_code error;
-    if (!fs::is_directory(source, error))
-        return failure(error ? error : std::make_error_code(std::errc::not_a_directory), source);
-    fs::create_directories(target, error);
-    if (error)
-        return failure(error, target);
+CopyResult copyFolderInto(const QString& from, const QString& to, CopyOwner owner) {
+    const std::string source = QFile::encodeName(from).toStdString();
+    const std::string target = QFile::encodeName(to).toStdString();
+    const Fd in(::open(source.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!in.valid())
+        return failure(lastError(), source);
 
-    fs::recursive_directory_iterator walk(source, error);
-    if (error)
-        return failure(error, source);
-    for (const fs::recursive_directory_iterator end; walk != end; walk.increment(error)) {
-        if (error)
-            return failure(error, source);
-        const fs::path& from = walk->path();
-        const fs::path into = target / from.lexically_relative(source);
-        const fs::file_status status = walk->symlink_status(error);
-        if (error)
-            return failure(error, from);
-        if (fs::is_symlink(status)) {
-            error = replaceSymlink(from, into);
-        } else if (fs::is_directory(status)) {
-            fs::create_directory(into, error);
-        } else {
-            error = replaceFile(from, into);
-        }
-        if (error)
-            return failure(error, fs::is_directory(status) ? into : from);
-    }
-    if (error)
-        return failure(error, source);
-    return {};
+    const Copier copier(owner);
+    int error = 0;
+    const Fd out = installfs::openFolderPath(target, {true, copier.newFolderMode()}, error);
+    if (!out.valid())
+        return failure(error, target);
+    if ((error = copier.settleFolder(out.get())) != 0)
+        return failure(error, target);
+    return copier.copyFolder(in.get(), source, out.get(), target);
 }

@@ -8,8 +8,21 @@ struct CopyResult {
     QString path;   // the file or folder that step was about
 };
 
+// Whose the copied files are.
+enum class CopyOwner {
+    // Whoever copies: files keep the modes of their sources, new folders get the usual mode.
+    Caller,
+    // An installation by root for every user: each folder and file of the copy, those that were
+    // there before included, is root's and writable by root alone (folders and programs 0755,
+    // other files 0644).
+    System,
+};
+
 // Copies everything `from` holds into `to`, creating `to` and its parents when missing; files
-// already there are replaced without a question. Each file is written beside its target and
-// renamed over it, so a program that still runs from the old file keeps running. Stops at the
-// first failure and leaves what was copied until then.
-CopyResult copyFolderInto(const QString& from, const QString& to);
+// already there are replaced without a question. Each file is written under a fresh name beside
+// its target and renamed over it, so a program that still runs from the old file keeps running.
+// Nothing inside `to` is followed: a link where a file goes is replaced by the file, a link
+// where a folder goes by the folder, so no write lands outside `to`. Symbolic links in `from`
+// are copied as links. Stops at the first failure and leaves what was copied until then.
+CopyResult copyFolderInto(const QString& from, const QString& to,
+                          CopyOwner owner = CopyOwner::Caller);

@@ -9,11 +9,13 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "installer/desktop_entry.h"
 #include "installer/esegui.h"
 #include "installer/install_places.h"
 #include "installer/install_values.h"
 #include "installer/radio_group.h"
 #include "platform/file_dialogs.h"
+#include "platform/message_box.h"
 #include "platform/static_text.h"
 #include "platform/vcl_panel.h"
 
@@ -130,6 +132,27 @@ void TForm1::BtnPathBkClick() {
 }
 
 void TForm1::BtnPathFwClick() {
+    // The launcher has to start the manager in its folder: a folder that launchers do not all
+    // read alike would give a desktop icon that starts nothing.
+    if (CheckPathInst->isChecked() && CheckPathIcon->isChecked()) {
+        const QString folder = DestDir + QStringLiteral("/KV4720_") + AppVersionTag;
+        if (const std::optional<QChar> c = launcherUnsafeCharacter(folder)) {
+            const QString character =
+                *c == u'%' ? QStringLiteral("\"%\"")
+                           : QStringLiteral("U+%1").arg(c->unicode(), 4, 16, QChar(u'0')).toUpper();
+            // Joined, not formatted: the folder may hold "%1".
+            kv::messageBox(this,
+                           QStringLiteral("The installation folder \"") + folder +
+                               QStringLiteral("\" holds the character ") + character +
+                               QStringLiteral(", which desktop launchers do not all read the "
+                                              "same way: the desktop icon could not start the "
+                                              "manager from there.\n\nPlease choose another "
+                                              "folder, or install without the desktop icon."),
+                           QStringLiteral("KV4720 installer"), kv::MsgButtons::Ok,
+                           kv::MsgIcon::Warning);
+            return;
+        }
+    }
     QStringList lines{QStringLiteral("Current selections are:"), QString()};
     lines << (CheckUsbDrivers->isChecked() ? QStringLiteral("USB drivers pre-installation: YES")
                                            : QStringLiteral("USB drivers pre-installation: NO"));

@@ -1,5 +1,8 @@
 // The installation proper, on the main thread once the driver step has ended: the copy of the
 // manager's folder and the desktop launcher.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +16,7 @@
 #include "installer/inst.h"
 #include "installer/install_places.h"
 #include "installer/install_values.h"
+#include "installer/manager_files.h"
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
 #include "platform/static_text.h"
@@ -24,6 +28,10 @@ void TThreadLancio::FinishInstallation(TThreadLancio*) {
             return;
     }
     TForm1* form = Form1;
+    // Without the rule the R4720 cannot be used: say so before the installation goes on.
+    if (driverPackageFailed())
+        kv::messageBox(form, driverPackageFailureText(driverPackageStatus()),
+                       QStringLiteral("Warning"), kv::MsgButtons::Ok, kv::MsgIcon::Warning);
     form->STfinish->setText(QStringLiteral("Copying application files"));
     DestDir += QStringLiteral("/KV4720_") + AppVersionTag;
     if (InstallApplication(form) != 0)
@@ -32,10 +40,40 @@ void TThreadLancio::FinishInstallation(TThreadLancio*) {
     form->Bfinish->setEnabled(true);
 }
 
+namespace {
+
+// `text` as one argument of a POSIX shell command.
+QString shellQuoted(const QString& text) {
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+}  // namespace
+
+QString driverPackageFailureText(int status) {
+    const QString ending = WIFEXITED(status)
+                               ? QStringLiteral("ended with code %1").arg(WEXITSTATUS(status))
+                               : QStringLiteral("was ended by signal %1").arg(WTERMSIG(status));
+    const QString package =
+        QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromLatin1(kDriverPackagePath)));
+    return QStringLiteral("The USB rule for the R4720 was not installed: the driver package ") +
+           ending + QStringLiteral(".\n\nTo install it, run as root:\n    sudo ") +
+           shellQuoted(package) + QStringLiteral("\nthen plug the R4720 in again.");
+}
+
 int InstallApplication(TForm1* Form) {
     if (!Form->CheckPathInst->isChecked())
         return 0;
-    const CopyResult copy = copyFolderInto(SourceDir, DestDir);
+    // Installed by root, the program is root's alone and the manager's own files are shared with
+    // the users of the USB device; anyone else installs for themselves.
+    const bool system = ::geteuid() == 0;
+    CopyResult copy =
+        copyFolderInto(SourceDir, DestDir, system ? CopyOwner::System : CopyOwner::Caller);
+    if (copy.error == 0 && system) {
+        if (const std::optional<gid_t> group = deviceGroup())
+            copy = shareManagerFiles(DestDir, *group);
+    }
     if (copy.error != 0) {
         // What the copy itself reports, then its result value; the program ends there, before
         // any launcher could point to a half-copied manager.

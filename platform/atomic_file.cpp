@@ -129,9 +129,15 @@ FileResult writeFileAtomic(const QString& path, QByteArrayView data, AtLink atLi
     // Links are resolved above or replaced: only a regular file at the name itself lends its
     // permissions.
     struct stat old {};
-    const mode_t mode = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)
-                            ? (old.st_mode & 07777)
-                            : (0666 & ~currentUmask());
+    const bool replaces = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    // The old file's owner and group too, where this process may give them (root may; a user
+    // may give a group of their own): a file shared with a group stays shared whoever writes it.
+    // Before the mode, as a change of owner clears the set-ID bits.
+    if (replaces && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        // Neither may be given: the new file is this process's, as any new file would be.
+    }
+    const mode_t mode = replaces ? (old.st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(fd, mode) != 0)
         return fail(errno);
     if (!writeAll(fd, data.data(), std::size_t(data.size())))

@@ -29,11 +29,12 @@ enum class AtLink {
     ReplaceLink,
 };
 
-// Replaces `path` with `data`. The new file gets the permissions of the file it replaces, or
-// the usual ones for a new file (0666 less the umask). On any failure the old file is left as
-// it was and no temporary file remains. Where the folder allows no new file but the file itself
-// may be written, it is written in place (then a failure half-way may leave it damaged); only a
-// regular file is written so, and never a link with ReplaceLink.
+// Replaces `path` with `data`. The new file gets the permissions of the file it replaces, and its
+// owner and group as far as this process may give them, or the usual ones for a new file (0666
+// less the umask). On any failure the old file is left as it was and no temporary file remains.
+// Where the folder allows no new file but the file itself may be written, it is written in place
+// (then a failure half-way may leave it damaged); only a regular file is written so, and never a
+// link with ReplaceLink.
 FileResult writeFileAtomic(const QString& path, QByteArrayView data,
                            AtLink atLink = AtLink::WriteTarget);
 

@@ -1,9 +1,15 @@
 // The distributable folder as a user meets it: the wizard started over build/dist (its
 // installer's folder, and its current folder, so its real driver package runs) installs into a
-// temporary root whose folder name holds blanks, quotes, a "%", a "$" and non-ASCII letters.
-// The launcher must validate, and the manager it starts must work: it is started the way the
-// launcher says, against r4720-sim, and polls the emulated master.
+// temporary root. A folder name with "%" is refused for the desktop icon; the folder then chosen
+// holds blanks, quotes, a "$", a backquote, an apostrophe and non-ASCII letters. The launcher
+// must validate, and GLib's launcher (gio launch) must start the manager from it: as an
+// ordinary user of the device group when the test runs as root, against r4720-sim, polling the
+// emulated master without changing anything in its installation folder.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +24,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
 
 #include "installer/inst.h"
+#include "installer/manager_files.h"
 #include "installer/radio_group.h"
 #include "platform/dialog_seam.h"
 #include "platform/static_text.h"
@@ -52,9 +62,17 @@ class DistInstall : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(temp_.ok());
         ASSERT_TRUE(fs::is_regular_file(dist_ / "install")) << "build the dist target";
-        // What the user picks in the folder browser.
-        chosen_ = temp_.path() + "/opt/Impianti «Città» 100% \"PA\" $HOME";
+        // Ordinary users must reach the installation, the emulator's link and a home of theirs.
+        ::chmod(temp_.path().c_str(), 0755);
+        // What the user picks in the folder browser: first a folder that launchers do not all
+        // read alike, then another.
+        refused_ = temp_.path() + "/opt/Impianti 100% PA";
+        chosen_ = temp_.path() + "/opt/Impianti «Città» \"PA\" $HOME `id` it's";
+        fs::create_directories(refused_);
         fs::create_directories(chosen_);
+        fs::create_directories(temp_.file("home"));
+        if (geteuid() == 0)
+            ::chown(temp_.file("home").c_str(), kUser, kUserGroup);
         fs::create_directories(temp_.file("rules.d"));
         fs::create_directories(temp_.file("bin"));
         // The system's udev is not ours to reload: a udevadm that records what it was asked.
@@ -71,15 +89,19 @@ class DistInstall : public testing::Test {
         qputenv("PATH", QByteArray::fromStdString(temp_.file("bin") + ":") + qgetenv("PATH"));
     }
     void TearDown() override {
-        manager_.reset();
+        stopManager();
         sim_.reset();
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
         QDir::setCurrent(previousDir_);
     }
 
-    // Every page with the defaults, the folder chosen in the browser; true once installed.
+    // Every page with the defaults; in the folder browser first the refused folder, then the
+    // chosen one. True once installed.
     bool install() {
         kv::ScriptedDialogs dialogs;
-        dialogs.answer(kv::DialogAnswer::ok(QString::fromStdString(chosen_)));
+        dialogs.answer(kv::DialogAnswer::ok(QString::fromStdString(refused_)))
+            .answer(kv::DialogAnswer::ok())
+            .answer(kv::DialogAnswer::ok(QString::fromStdString(chosen_)));
         TForm1 form(nullptr, QString::fromStdString((dist_ / "install").string()));
         form.show();
         click(form.Binst);
@@ -88,13 +110,118 @@ class DistInstall : public testing::Test {
         click(form.BtnUsbFw);
         click(form.BPath);
         click(form.BtnPathFw);
+        // The wizard says why and stays on the folder page.
+        EXPECT_EQ(form.currentPage(), form.Ppath);
+        click(form.BPath);
+        click(form.BtnPathFw);
+        EXPECT_EQ(form.currentPage(), form.Pgo);
         click(form.BtnGoFw);
         const bool done = kv::test::pumpUntil([&] { return form.Bfinish->isEnabled(); });
         EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
-        // Only the folder browser: no error box.
-        EXPECT_EQ(dialogs.shown().size(), 1u);
+        // The two folder browsers and the box about the refused folder; no other box.
+        EXPECT_EQ(dialogs.shown().size(), 3u);
+        if (dialogs.shown().size() == 3u) {
+            EXPECT_EQ(dialogs.shown()[1].kind, kv::DialogKind::MessageBox);
+            EXPECT_NE(dialogs.shown()[1].text.indexOf("holds the character \"%\""), -1)
+                << dialogs.shown()[1].text.toStdString();
+        }
         return done;
     }
+
+    // `gio launch LAUNCHER` in a child that is the ordinary user (in the device group) when the
+    // test runs as root; the wait status of gio.
+    std::optional<int> gioLaunch(const std::string& launcher, const std::vector<std::string>& env) {
+        std::vector<std::string> args{"gio", "launch", launcher};
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environment = env;
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::vector<gid_t> groups;
+        if (const std::optional<gid_t> group = deviceGroup())
+            groups.push_back(*group);
+        const std::string output = temp_.file("kv4720.log");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            // gio and the manager it starts write into a file, never into the test's output.
+            const int log = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (log < 0 || ::dup2(log, 1) < 0 || ::dup2(log, 2) < 0)
+                ::_exit(125);
+            if (geteuid() == 0 && (::setgroups(groups.size(), groups.data()) != 0 ||
+                                   ::setgid(kUserGroup) != 0 || ::setuid(kUser) != 0))
+                ::_exit(126);
+            ::execvpe("gio", argv.data(), envp.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        if (pid < 0 || !kv::test::pumpUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; },
+                                            std::chrono::seconds(30)))
+            return std::nullopt;
+        return status;
+    }
+
+    // The manager that gio started: gio has ended, so as the subreaper this test has become its
+    // parent. 0 while there is none.
+    static pid_t launchedManager() {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            const std::string stat = readFile(entry.path() / "stat");
+            const std::size_t close = stat.rfind(')');
+            if (close == std::string::npos || stat.find("(kv4720)") == std::string::npos)
+                continue;
+            std::istringstream rest(stat.substr(close + 2));
+            char state = 0;
+            pid_t parent = 0;
+            rest >> state >> parent;
+            if (parent == ::getpid())
+                return pid_t(std::stoi(name));
+        }
+        return 0;
+    }
+
+    void stopManager() {
+        if (launched_ <= 0)
+            launched_ = launchedManager();  // started, but the test ended before it was found
+        if (launched_ <= 0)
+            return;
+        ::kill(launched_, SIGTERM);
+        int status = 0;
+        if (!kv::test::pumpUntil(
+                [&] { return ::waitpid(launched_, &status, WNOHANG) == launched_; },
+                std::chrono::seconds(10))) {
+            ::kill(launched_, SIGKILL);
+            ::waitpid(launched_, &status, 0);
+            ADD_FAILURE() << "kv4720 did not end on SIGTERM";
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        }
+        launched_ = 0;
+    }
+
+    // Every entry of the installation folder with its owner, mode and bytes.
+    static std::map<std::string, std::string> snapshot(const std::string& folder) {
+        std::map<std::string, std::string> state;
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error)) {
+            struct stat st {};
+            ::lstat(entry.path().c_str(), &st);
+            state[entry.path().string()] = std::to_string(st.st_uid) + ":" +
+                                           std::to_string(st.st_gid) + " " +
+                                           std::to_string(st.st_mode) + " " +
+                                           (S_ISREG(st.st_mode) ? readFile(entry.path()) : "");
+        }
+        return state;
+    }
+
+    static constexpr uid_t kUser = 65534;  // an ordinary account ("nobody")
+    static constexpr gid_t kUserGroup = 65534;
 
     std::vector<std::string> environmentFor(const std::string& link) const {
         std::vector<std::string> env;
@@ -105,15 +232,22 @@ class DistInstall : public testing::Test {
         }
         env.push_back("QT_QPA_PLATFORM=offscreen");
         env.push_back("KV4720_DEVICE=" + link);
+        if (geteuid() == 0) {
+            std::erase_if(env, [](const std::string& e) {
+                return e.rfind("HOME=", 0) == 0 || e.rfind("XDG_RUNTIME_DIR=", 0) == 0;
+            });
+            env.push_back("HOME=" + temp_.file("home"));
+        }
         return env;
     }
 
     kv::e2e::TempFolder temp_{"kv4720-dist"};
     const fs::path dist_ = KV4720_DIST_DIR;
+    std::string refused_;
     std::string chosen_;
     QString previousDir_;
     std::unique_ptr<kv::e2e::SimProcess> sim_;
-    std::unique_ptr<kv::e2e::ChildProcess> manager_;
+    pid_t launched_ = 0;
 };
 
 TEST_F(DistInstall, InstallsAWorkingManagerWithAValidLauncher) {
@@ -121,6 +255,7 @@ TEST_F(DistInstall, InstallsAWorkingManagerWithAValidLauncher) {
     const std::string installed = chosen_ + "/KV4720_1_0";
     for (const char* name : {"kv4720", "Language/Lingue.txt", "help"})
         EXPECT_TRUE(fs::exists(installed + "/" + name)) << name;
+    EXPECT_FALSE(fs::exists(refused_ + "/KV4720_1_0"));
     EXPECT_EQ(readFile(installed + "/kv4720"), readFile((dist_ / "Telk/kv4720").string()));
 
     // The real driver package ran: as root it installed the rule and asked udev to reload.
@@ -145,19 +280,30 @@ TEST_F(DistInstall, InstallsAWorkingManagerWithAValidLauncher) {
     EXPECT_EQ(keys.at("Path"), installed);
     const auto args = kv::test::execArguments(keys.at("Exec"));
     ASSERT_TRUE(args.has_value());
-    ASSERT_EQ(args->size(), 1u);
+    EXPECT_EQ(*args, std::vector<std::string>{installed + "/kv4720"});
 
-    // Started as the desktop starts it: the Exec arguments, in the Path folder.
+    // Started the way the desktop starts it: by GLib's launcher, from the launcher file.
     const std::string link = temp_.file("tty");
     sim_ = std::make_unique<kv::e2e::SimProcess>(
         R4720_SIM_PROGRAM, kv::e2e::SimOptions(link).trace(temp_.file("sim.log")));
     ASSERT_TRUE(sim_->ready());
-    manager_ = std::make_unique<kv::e2e::ChildProcess>();
-    ASSERT_TRUE(manager_->start({.args = *args,
-                                 .directory = keys.at("Path"),
-                                 .environment = environmentFor(link),
-                                 .stderrFile = temp_.file("kv4720.log"),
-                                 .pipeStdout = false}));
+    if (geteuid() == 0) {
+        ASSERT_EQ(::chmod(fs::canonical(link).c_str(), 0666), 0) << "the user opens the line";
+    }
+    const auto before = snapshot(installed);
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const std::optional<int> gio = gioLaunch(launcher, environmentFor(link));
+    ASSERT_TRUE(gio.has_value()) << "gio launch did not end";
+    ASSERT_TRUE(WIFEXITED(*gio) && WEXITSTATUS(*gio) == 0)
+        << "gio launch refused the launcher, status " << *gio;
+    ASSERT_TRUE(kv::test::pumpUntil([&] { return (launched_ = launchedManager()) > 0; },
+                                    std::chrono::seconds(20)))
+        << "gio started no kv4720";
+    if (geteuid() == 0) {
+        struct stat proc {};
+        ASSERT_EQ(::stat(("/proc/" + std::to_string(launched_)).c_str(), &proc), 0);
+        EXPECT_EQ(proc.st_uid, kUser) << "the manager runs as the ordinary user";
+    }
     constexpr int kIdentify = 5;
     constexpr int kRead = 1;
     ASSERT_TRUE(kv::test::pumpUntil([&] {
@@ -169,14 +315,15 @@ TEST_F(DistInstall, InstallsAWorkingManagerWithAValidLauncher) {
         }
         return reads >= 3;
     })) << "the installed manager did not poll the master";
-    // Its working folder is the installation folder.
-    EXPECT_TRUE(fs::exists(installed + "/KV4720.ini"));
-    EXPECT_TRUE(fs::exists(installed + "/LEGAL.BIN"));
-
-    manager_->signal(SIGTERM);
-    const int status = manager_->waitExit(10s).value_or(-1);
-    ASSERT_NE(status, -1) << "kv4720 did not end";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Its working folder is the installation folder, where its own files are.
+    for (const ManagerFile& file : managerFiles())
+        EXPECT_TRUE(fs::exists(installed + "/" + file.name)) << file.name;
+    stopManager();
+    // Installed by root, the files were laid down by the installer: the user's run found them
+    // and changed nothing in the folder.
+    if (geteuid() == 0) {
+        EXPECT_EQ(snapshot(installed), before);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // (FAKE_DRIVER_LOG) and then, as FAKE_DRIVER_MODE says:
 //   plain   ends at once with code 0
 //   fail    ends at once with code 3
+//   killed  is ended at once by SIGKILL
 //   dpinst  starts a child named "DPInstFake" and ends; the child runs until released
 //   lower   the same with a child named "dpinstfake"
 //   hang    runs itself until released
@@ -9,6 +10,8 @@
 // temporary folder. Nothing runs longer than a minute.
 #include <sys/prctl.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <cstdio>
@@ -58,6 +61,8 @@ int main(int argc, char** argv) {
                        "\ncwd=" + cwd + "\npid=" + std::to_string(getpid()) + "\n");
     if (mode == "fail")
         return 3;
+    if (mode == "killed")
+        raise(SIGKILL);
     if (mode == "hang") {
         waitForRelease();
         return 0;

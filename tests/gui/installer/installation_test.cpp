@@ -1,6 +1,8 @@
 // The installation after "Install": the driver package and the wait for its driver installer,
 // the copy of the manager's folder, the desktop launcher, and their failures.
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDirIterator>
 #include <QEvent>
@@ -9,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "installer/manager_files.h"
 #include "installer_fixture.h"
 
 namespace {
@@ -76,8 +79,14 @@ TEST_F(InstallerTest, InstallsAfterTheDriverInstallerHasEnded) {
     EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
     EXPECT_EQ(readFile(installed() + "/kv4720"), readFile(dist_ + "/Telk/kv4720"));
     EXPECT_TRUE(QFileInfo(installed() + "/kv4720").isExecutable());
-    EXPECT_EQ(filesUnder(installed()),
-              QStringList({"Language", "Language/Lingue.txt", "help", "kv4720"}));
+    QStringList files{"Language", "Language/Lingue.txt", "help", "kv4720"};
+    if (geteuid() == 0 && deviceGroup()) {
+        // Installed by root: the manager's own files come with the installation.
+        for (const ManagerFile& file : managerFiles())
+            files << QString::fromStdString(file.name);
+        files.sort();
+    }
+    EXPECT_EQ(filesUnder(installed()), files);
     EXPECT_EQ(QString::fromUtf8(readFile(launcher())),
               "[Desktop Entry]\n"
               "Type=Application\n"
@@ -94,7 +103,7 @@ TEST_F(InstallerTest, InstallsAfterTheDriverInstallerHasEnded) {
     EXPECT_TRUE(programEndsAfter([&] { click(form.Bfinish); }));
 }
 
-// Driver packages that end at once, fail, are missing, or start a driver installer whose name
+// Driver packages that end at once, are missing, or start a driver installer whose name
 // differs in letter case: none holds the installation up, and none shows a message.
 struct DriverRun {
     const char* name;
@@ -125,12 +134,55 @@ TEST_P(DriverPackageRuns, InstallationGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Packages, DriverPackageRuns,
                          testing::Values(DriverRun{"EndsAtOnce", "plain", true},
-                                         DriverRun{"Fails", "fail", true},
                                          DriverRun{"Missing", "plain", false},
                                          DriverRun{"LowerCaseInstaller", "lower", true}),
                          [](const testing::TestParamInfo<DriverRun>& info) {
                              return std::string(info.param.name);
                          });
+
+// A driver package that fails leaves the R4720 without its USB rule: a warning says so and what
+// to run, before the copy; the installation then goes on.
+struct FailedPackage {
+    const char* name;
+    const char* mode;
+    const char* ending;
+};
+
+class FailingDriverPackage : public InstallerTest,
+                             public testing::WithParamInterface<FailedPackage> {};
+
+TEST_P(FailingDriverPackage, WarnsThatTheRuleIsMissingAndGoesOn) {
+    qputenv("FAKE_DRIVER_MODE", GetParam().mode);
+    ScriptedDialogs dialogs;
+    bool copiedBeforeTheWarning = true;
+    DialogAnswer ok = DialogAnswer::ok();
+    ok.whileShown = [&] { copiedBeforeTheWarning = QFileInfo::exists(installed()); };
+    dialogs.answer(ok);
+    TForm1& form = start();
+    walkToSummary();
+    ASSERT_TRUE(installAndWait());
+
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const kv::DialogRecord& box = dialogs.shown()[0];
+    EXPECT_EQ(box.caption, "Warning");
+    EXPECT_EQ(box.icon, kv::MsgIcon::Warning);
+    EXPECT_EQ(box.owner, &form);
+    EXPECT_EQ(box.text,
+              QStringLiteral("The USB rule for the R4720 was not installed: the driver "
+                             "package %1.\n\nTo install it, run as root:\n    sudo '%2'"
+                             "\nthen plug the R4720 in again.")
+                  .arg(QString::fromUtf8(GetParam().ending), dist_ + "/Driver/kv4720-udev-rule"));
+    EXPECT_FALSE(copiedBeforeTheWarning);
+    EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
+    EXPECT_TRUE(QFileInfo::exists(installed() + "/kv4720"));
+    EXPECT_TRUE(QFileInfo::exists(launcher()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packages, FailingDriverPackage,
+    testing::Values(FailedPackage{"ExitCode", "fail", "ended with code 3"},
+                    FailedPackage{"Killed", "killed", "was ended by signal 9"}),
+    [](const testing::TestParamInfo<FailedPackage>& info) { return std::string(info.param.name); });
 
 TEST_F(InstallerTest, UncheckedDriversAreNotStarted) {
     TForm1& form = start();
@@ -141,6 +193,45 @@ TEST_F(InstallerTest, UncheckedDriversAreNotStarted) {
     EXPECT_FALSE(painted.texts.contains("Driver Preinstallation"));
     EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
     EXPECT_TRUE(QFileInfo::exists(launcher()));
+}
+
+// Installed by root: the program stays root's alone, the manager's own files are the device
+// group's, with what the manager writes at its first start, and a settings file that was there
+// keeps what it holds.
+TEST_F(InstallerTest, InstalledByRootTheManagersFilesAreTheDeviceGroups) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "an installation as root";
+    const std::optional<gid_t> group = deviceGroup();
+    if (!group)
+        GTEST_SKIP() << "the system has no plugdev group";
+    ASSERT_TRUE(QDir().mkpath(installed()));
+    writeFile(installed() + "/KV4720.ini", "help = english\r\n");
+    TForm1& form = start();
+    walkToSummary(false, true, false);
+    ASSERT_TRUE(installAndWait());
+    EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
+
+    auto owner = [](const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return QStringLiteral("%1:%2 %3")
+            .arg(st.st_uid)
+            .arg(st.st_gid)
+            .arg(st.st_mode & 07777, 0, 8);
+    };
+    for (const QString& name : {QString(), QStringLiteral("/kv4720"), QStringLiteral("/Language"),
+                                QStringLiteral("/help")})
+        EXPECT_EQ(owner(installed() + name), "0:0 755") << name.toStdString();
+    EXPECT_EQ(owner(installed() + "/Language/Lingue.txt"), "0:0 644");
+    const QString shared = QStringLiteral("0:%1 664").arg(*group);
+    for (const ManagerFile& file : managerFiles()) {
+        const QString path = installed() + "/" + QString::fromStdString(file.name);
+        EXPECT_EQ(owner(path), shared) << file.name;
+        if (file.name != "KV4720.ini") {
+            EXPECT_EQ(readFile(path), file.defaults) << file.name;
+        }
+    }
+    EXPECT_EQ(readFile(installed() + "/KV4720.ini"), "help = english\r\n");
 }
 
 TEST_F(InstallerTest, UncheckedSoftwareCopiesNothingAndMakesNoLauncher) {
@@ -234,7 +325,7 @@ TEST_F(InstallerTest, CopyThatFailsPartWayEndsTheProgramWithoutALauncher) {
     EXPECT_EQ(dialogs.shown()[1].text, QString::number(EFBIG));
     EXPECT_FALSE(QFileInfo::exists(installed() + "/help/kv4720_eng.chm"));
     for (const QString& name : filesUnder(installed()))
-        EXPECT_FALSE(name.endsWith(".part")) << name.toStdString();
+        EXPECT_FALSE(name.contains(".kv4720-copy.")) << name.toStdString();
     EXPECT_FALSE(QFileInfo::exists(launchers()));
 }
 

@@ -2,6 +2,7 @@
 // folder choice, the summary, and the version values read from the manager's executable.
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 
 #include "elf_image.h"
 #include "installer_fixture.h"
@@ -198,6 +199,80 @@ TEST_F(InstallerTest, ChosenFolderIsKeptAndARootFolderIsJoinedUnchanged) {
     EXPECT_EQ(summaryLines().value(4), "Installation folder: //KV4720_1_0");
     EXPECT_EQ(dialogs.unanswered(), 0);
 }
+
+// A folder that desktop launchers do not all read alike: with the desktop icon chosen the
+// wizard says so and stays on the folder page until another folder is chosen or the icon is
+// left out; without the icon the folder is taken.
+struct LauncherFolder {
+    const char* name;
+    const char* folder;     // chosen in the folder browser, below the temporary folder
+    const char* character;  // as the box names it; nullptr: no box
+};
+
+void PrintTo(const LauncherFolder& folder, std::ostream* out) {
+    *out << folder.name;
+}
+
+class LauncherFolderChoice : public InstallerTest,
+                             public testing::WithParamInterface<LauncherFolder> {};
+
+TEST_P(LauncherFolderChoice, RefusedOnlyWithTheDesktopIcon) {
+    const QString chosen = folder_.filePath(QString::fromUtf8(GetParam().folder));
+    const QString other = folder_.filePath("PA programs");
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogAnswer::ok(chosen))
+        .answer(DialogAnswer::ok())
+        .answer(DialogAnswer::ok(other));
+    TForm1& form = start();
+    click(form.Binst);
+    accept();
+    click(form.BtnLicFw);
+    click(form.BtnUsbFw);
+    click(form.BPath);
+    click(form.BtnPathFw);
+    if (GetParam().character == nullptr) {
+        EXPECT_EQ(form.currentPage(), form.Pgo);
+        EXPECT_EQ(dialogs.shown().size(), 1u);
+        return;
+    }
+    EXPECT_EQ(form.currentPage(), form.Ppath);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    const kv::DialogRecord& box = dialogs.shown()[1];
+    EXPECT_EQ(box.kind, DialogKind::MessageBox);
+    EXPECT_EQ(box.caption, "KV4720 installer");
+    EXPECT_EQ(box.icon, kv::MsgIcon::Warning);
+    EXPECT_EQ(box.owner, &form);
+    EXPECT_EQ(box.text, "The installation folder \"" + chosen +
+                            "/KV4720_1_0\" holds the character " +
+                            QString::fromUtf8(GetParam().character) +
+                            ", which desktop launchers do not all read the same way: the desktop "
+                            "icon could not start the manager from there.\n\nPlease choose "
+                            "another folder, or install without the desktop icon.");
+
+    // Without the icon the folder is taken.
+    click(form.CheckPathIcon);
+    click(form.BtnPathFw);
+    EXPECT_EQ(form.currentPage(), form.Pgo);
+    EXPECT_EQ(summaryLines().value(4), "Installation folder: " + chosen + "/KV4720_1_0");
+    // With the icon again, another folder is taken.
+    click(form.BtnGoBk);
+    click(form.CheckPathIcon);
+    click(form.BPath);
+    click(form.BtnPathFw);
+    EXPECT_EQ(form.currentPage(), form.Pgo);
+    EXPECT_EQ(summaryLines().value(4), "Installation folder: " + other + "/KV4720_1_0");
+    EXPECT_EQ(dialogs.unanswered(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folder, LauncherFolderChoice,
+    testing::Values(LauncherFolder{"Percent", "Impianti 100%", "\"%\""},
+                    LauncherFolder{"ControlCharacter", "Impianti\x01", "U+0001"},
+                    LauncherFolder{"QuotesBlanksDollarAndAccents",
+                                   "Impianti «Città» \"PA\" $HOME `id` it's \\", nullptr}),
+    [](const testing::TestParamInfo<LauncherFolder>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(InstallerTest, MissingProgramFilesFolderOffersTheRoot) {
     qputenv("KV4720_INSTALL_ROOT", QFile::encodeName(folder_.filePath("no-such-folder")));

@@ -2,6 +2,7 @@
 // files are replaced, and a failure gives the system's error of the step that failed.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -10,6 +11,9 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
+#include <functional>
+#include <map>
+#include <ostream>
 
 #include "installer/folder_copy.h"
 
@@ -50,6 +54,28 @@ class FolderCopy : public testing::Test {
             names << it.next().mid(folder.size() + 1);
         names.sort();
         return names;
+    }
+
+    // Every entry below `folder` with what it is: a link's target, a file's mode and bytes.
+    static std::map<QString, QString> snapshot(const QString& folder) {
+        std::map<QString, QString> state;
+        for (const QString& name : entries(folder)) {
+            const QByteArray path = QFile::encodeName(folder + "/" + name);
+            struct stat st {};
+            if (::lstat(path.constData(), &st) != 0) {
+                state[name] = "gone";
+            } else if (S_ISLNK(st.st_mode)) {
+                state[name] = "link " + QFileInfo(folder + "/" + name).symLinkTarget();
+            } else {
+                state[name] = QString::number(st.st_mode, 8) + " " + QString::number(st.st_uid) +
+                              " " + read(folder + "/" + name);
+            }
+        }
+        return state;
+    }
+    static bool isLink(const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
     }
 
     QTemporaryDir temp_;
@@ -115,8 +141,109 @@ TEST_F(FolderCopy, FullDiskPartWayGivesItsErrorAndLeavesNoPartFile) {
     EXPECT_EQ(result.error, EFBIG);
     EXPECT_EQ(result.path, source_ + "/help/kv4720_eng.chm");
     for (const QString& name : entries(target))
-        EXPECT_FALSE(name.endsWith(".part")) << name.toStdString();
+        EXPECT_FALSE(name.contains(".kv4720-copy.")) << name.toStdString();
     EXPECT_FALSE(QFileInfo::exists(target + "/help/kv4720_eng.chm"));
+}
+
+// Links planted in the installation folder, pointing out of it: the copy replaces each link by
+// what the source holds there and changes nothing outside.
+struct PlantedLink {
+    const char* name;
+    const char* link;  // inside the installation folder
+    const char* to;    // where it points, inside the folder "outside"
+};
+
+void PrintTo(const PlantedLink& link, std::ostream* out) {
+    *out << link.link << " -> " << link.to;
+}
+
+class PlantedLinks : public FolderCopy, public testing::WithParamInterface<PlantedLink> {};
+
+TEST_P(PlantedLinks, NothingOutsideChanges) {
+    const QString outside = temp_.filePath("outside");
+    ASSERT_TRUE(QDir().mkpath(outside + "/etc"));
+    write(outside + "/victim", "the victim's own bytes");
+    write(outside + "/etc/passwd", "root:x:0:0");
+    const QString target = temp_.filePath("opt/KV4720_1_0");
+    const QString name = QString::fromUtf8(GetParam().link);
+    const QString link = name.isEmpty() ? target : target + "/" + name;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+    ASSERT_EQ(symlink(QFile::encodeName(outside + "/" + GetParam().to).constData(),
+                      QFile::encodeName(link).constData()),
+              0);
+    const auto before = snapshot(outside);
+
+    const CopyResult result = copyFolderInto(source_, target);
+    ASSERT_EQ(result.error, 0) << result.path.toStdString();
+    EXPECT_EQ(snapshot(outside), before);
+    // The installed tree is the source's: real folders and files where the links were. A link
+    // under a name the source does not hold is not the copy's and stays as it was.
+    QStringList expected{"Language", "Language/Lingue.txt", "help", "help/empty", "kv4720",
+                         "lingue"};
+    if (!name.isEmpty() && !expected.contains(name)) {
+        expected << name;
+        expected.sort();
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), outside + "/" + GetParam().to);
+    }
+    EXPECT_EQ(entries(target), expected);
+    EXPECT_FALSE(isLink(target)) << "the installation folder";
+    for (const char* name : {"Language", "Language/Lingue.txt", "help", "help/empty", "kv4720"})
+        EXPECT_FALSE(isLink(target + "/" + name)) << name;
+    EXPECT_EQ(read(target + "/kv4720"), "manager");
+    EXPECT_EQ(read(target + "/Language/Lingue.txt"), "italiano\r\nenglish\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Destination, PlantedLinks,
+    testing::Values(PlantedLink{"PartFileOfAFile", "Language/Lingue.txt.part", "victim"},
+                    PlantedLink{"PartFileOfTheProgram", "kv4720.part", "victim"},
+                    PlantedLink{"FileItself", "Language/Lingue.txt", "victim"},
+                    PlantedLink{"Folder", "Language", "etc"},
+                    PlantedLink{"FolderToNothing", "help", "none"},
+                    PlantedLink{"InstallationFolder", "", "etc"}),
+    [](const testing::TestParamInfo<PlantedLink>& info) { return std::string(info.param.name); });
+
+// Installed by root for every user: whatever the source's and the old installation's owners
+// and modes, each folder and file of the copy is root's and writable by root alone.
+TEST_F(FolderCopy, SystemCopyIsRootsAndWritableByRootAlone) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root gives files to root";
+    const QString target = temp_.filePath("KV4720_1_0");
+    ASSERT_TRUE(QDir().mkpath(target + "/help"));
+    write(target + "/help/old.chm", "old help");
+    for (const QString& path : {target, target + "/help", target + "/help/old.chm"})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(source_ + "/kv4720").constData(), 06777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(source_ + "/Language/Lingue.txt").constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(source_ + "/Language").constData(), 0777), 0);
+
+    ASSERT_EQ(copyFolderInto(source_, target, CopyOwner::System).error, 0);
+    const std::map<QString, mode_t> modes = {
+        {"", 0755},     {"Language", 0755},   {"Language/Lingue.txt", 0644},
+        {"help", 0755}, {"help/empty", 0755}, {"kv4720", 0755},
+    };
+    for (const auto& [name, mode] : modes) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(target + "/" + name).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << name.toStdString();
+        EXPECT_EQ(st.st_uid, 0u) << name.toStdString();
+        EXPECT_EQ(st.st_gid, 0u) << name.toStdString();
+    }
+    struct stat link {};
+    ASSERT_EQ(::lstat(QFile::encodeName(target + "/lingue").constData(), &link), 0);
+    EXPECT_EQ(link.st_uid, 0u);
+    // A file the source does not hold is left as it was.
+    EXPECT_EQ(read(target + "/help/old.chm"), "old help");
+}
+
+// A FIFO among the source's files is refused at once, not waited on.
+TEST_F(FolderCopy, SpecialFileInTheSourceFailsWithoutBlocking) {
+    const QString fifo = source_ + "/help/pipe";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const CopyResult result = copyFolderInto(source_, temp_.filePath("KV4720_1_0"));
+    EXPECT_EQ(result.error, EINVAL);
+    EXPECT_EQ(result.path, fifo);
 }
 
 }  // namespace

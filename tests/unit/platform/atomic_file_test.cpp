@@ -95,6 +95,27 @@ TEST(AtomicFile, ReplacesTheFileKeepingItsPermissions) {
     EXPECT_EQ(entries(dir.path()), QStringList{"KV4720.ini"});
 }
 
+// A file that root shares with a group (the manager's settings in a folder installed by root)
+// stays the group's when root rewrites it.
+TEST(AtomicFile, ReplacedFileKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another owner";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KV4720.ini");
+    writeBytes(path, "help = english\r\n");
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chown(name.constData(), 65534, 4242), 0);
+    chmodOrFail(path, 0664);
+
+    ASSERT_TRUE(kv::writeFileAtomic(path, "help = italiano\r\n"));
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 4242u);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(readBytes(path), QByteArray("help = italiano\r\n"));
+}
+
 TEST(AtomicFile, NewFileGetsTheUsualPermissions) {
     QTemporaryDir dir;
     const QString path = dir.filePath("new.txt");

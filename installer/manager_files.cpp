@@ -1,0 +1,156 @@
+#include "installer/manager_files.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QStringList>
+#include <cerrno>
+
+#include "data/bcd_date_time.h"
+#include "data/byte_fields.h"
+#include "data/datamodule.h"
+#include "data/legal_table.h"
+#include "data/name_lists.h"
+#include "data/settings.h"
+#include "installer/install_fs.h"
+#include "platform/text_file.h"
+#include "platform/write_all.h"
+
+namespace {
+
+using installfs::Fd;
+
+// The group of the USB rule the driver package installs.
+constexpr char kDeviceGroup[] = "plugdev";
+
+template <int N>
+QByteArray nameList(QString (*name)(int)) {
+    QStringList lines;
+    for (int i = 0; i < N; ++i)
+        lines << name(i);
+    return kv::encodeTextLines(lines);
+}
+
+// The built-in summer-time table, as the data module builds it when LEGAL.BIN is missing.
+QByteArray builtInLegalTable() {
+    TLegalTable table;
+    for (int i = 0; i < kLegalSwitchCount; ++i) {
+        const TLegalDate& date = DefaultLegalDates[std::size_t(i)];
+        TBcdDateTime t{};
+        t[BcdField::year] = date[0];
+        t[BcdField::month] = date[1];
+        t[BcdField::day] = date[2];
+        t[BcdField::hour] = date[3];
+        writeLe32(table.bytes, LegalOffset::switchTimes + 4 * std::size_t(i),
+                  TDataModule1::bcdToSeconds(t));
+    }
+    table.bytes[LegalOffset::idC] = kDefaultLegalIdC;
+    table.bytes[LegalOffset::idB] = kDefaultLegalIdB;
+    table.bytes[LegalOffset::idA] = kDefaultLegalIdA;
+    return QByteArray(reinterpret_cast<const char*>(table.bytes.data()),
+                      qsizetype(kLegalTableSize));
+}
+
+// The file name of a path relative to the working folder ("./LEGAL.BIN" gives "LEGAL.BIN").
+std::string baseName(const char* path) {
+    const std::string whole = path;
+    return whole.substr(whole.rfind('/') + 1);
+}
+
+int lastError() {
+    return errno != 0 ? errno : EIO;
+}
+
+int giveToGroup(int fd, gid_t group) {
+    if (::fchown(fd, 0, group) != 0 || ::fchmod(fd, kSharedFileMode) != 0)
+        return lastError();
+    return 0;
+}
+
+// The file in place as it is, when it is a regular file with this one name: 0 when it was given
+// to the group, -1 when it must be replaced, else the errno.
+int shareExisting(int folder, const std::string& name, gid_t group) {
+    struct stat named {};
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? -1 : lastError();
+    if (S_ISDIR(named.st_mode))
+        return EISDIR;
+    if (!S_ISREG(named.st_mode) || named.st_nlink != 1)
+        return -1;
+    // Opened only to be sure it is still the file looked at: nothing is read or written.
+    const Fd fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {};
+    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || opened.st_dev != named.st_dev ||
+        opened.st_ino != named.st_ino || !S_ISREG(opened.st_mode) || opened.st_nlink != 1)
+        return -1;
+    return giveToGroup(fd.get(), group);
+}
+
+// A new file with the first-start contents, renamed over whatever stands in its place.
+int createShared(int folder, const ManagerFile& file, gid_t group) {
+    int error = 0;
+    std::string part;
+    Fd out = installfs::createPartFile(folder, part, error);
+    if (!out.valid())
+        return error;
+    if (!kv::writeAll(out.get(), file.defaults.constData(), std::size_t(file.defaults.size())))
+        error = lastError();
+    if (error == 0)
+        error = giveToGroup(out.get(), group);
+    // On the disk before it takes the name: the manager never rewrites a table it finds.
+    if (error == 0 && ::fsync(out.get()) != 0)
+        error = lastError();
+    if (const int closed = out.close(); error == 0)
+        error = closed;
+    if (error == 0 && ::renameat(folder, part.c_str(), folder, file.name.c_str()) != 0)
+        error = lastError();
+    if (error != 0)
+        ::unlinkat(folder, part.c_str(), 0);
+    return error;
+}
+
+}  // namespace
+
+std::vector<ManagerFile> managerFiles() {
+    return {
+        // The start values: no language name, no map file, the Italian help.
+        {kSettingsFileName,
+         kv::encodeTextLines({QStringLiteral("Lingua = (null)"), QStringLiteral("mapfile = (null)"),
+                              QStringLiteral("help = italiano")})},
+        {kUnitNamesFileName, nameList<kUnitNameCount>(defaultUnitName)},
+        {kZoneNamesFileName, nameList<kZoneNameCount>(defaultZoneName)},
+        {kOutputNamesFileName, nameList<kOutputNameCount>(defaultOutputName)},
+        {kInputNamesFileName, nameList<kInputNameCount>(defaultInputName)},
+        {kMusicNamesFileName, nameList<kMusicNameCount>(defaultMusicName)},
+        {baseName(kLegalFileName), builtInLegalTable()},
+    };
+}
+
+std::optional<gid_t> deviceGroup() {
+    group entry{};
+    group* found = nullptr;
+    std::vector<char> buffer(16 * 1024);
+    if (::getgrnam_r(kDeviceGroup, &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr)
+        return std::nullopt;
+    return found->gr_gid;
+}
+
+CopyResult shareManagerFiles(const QString& folder, gid_t group) {
+    const std::string path = QFile::encodeName(folder).toStdString();
+    int error = 0;
+    const Fd dir = installfs::openFolderPath(path, {}, error);
+    if (!dir.valid())
+        return {error, folder};
+    for (const ManagerFile& file : managerFiles()) {
+        error = shareExisting(dir.get(), file.name, group);
+        if (error < 0)
+            error = createShared(dir.get(), file, group);
+        if (error != 0)
+            return {error, folder + u'/' + QFile::decodeName(QByteArray::fromStdString(file.name))};
+    }
+    return {};
+}

@@ -1,0 +1,36 @@
+// The manager's own files in its installation folder: the settings file, the five name lists and
+// the summer-time table, which it reads at start-up and rewrites while it runs. Installed by
+// root, the folder and everything else in it are root's alone; these files are shared with the
+// users of the R4720's USB device, so that each of them keeps the settings between runs.
+#pragma once
+
+#include <sys/types.h>
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "installer/folder_copy.h"
+
+struct ManagerFile {
+    std::string name;     // in the manager's working folder
+    QByteArray defaults;  // what the manager writes there at its first start
+};
+
+// The seven files with their first-start contents.
+std::vector<ManagerFile> managerFiles();
+
+// The group that the USB rule gives the R4720's device to, "plugdev"; none when the system has
+// no such group.
+std::optional<gid_t> deviceGroup();
+
+inline constexpr mode_t kSharedFileMode = 0664;
+
+// Gives the manager's files in `folder` to `group`: each becomes root's, of that group, mode
+// 0664. A missing file is made with its first-start contents; anything in a file's place but a
+// regular file with a single name (a link, a FIFO, a second name of some other file) is replaced
+// by such a file, so that no other file is ever given away. A folder in a file's place fails.
+// The manager, whose folder allows it no new file, then rewrites these files in place.
+CopyResult shareManagerFiles(const QString& folder, gid_t group);

@@ -1,0 +1,350 @@
+// The manager's own files in a folder installed by root: laid down with what the manager writes
+// at its first start, given to the device group without giving away any other file, and then
+// kept by an ordinary user of that group from one run of the manager to the next, while the
+// program, its language list and its help files stay out of that user's reach.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "data/datamodule.h"
+#include "data/dati.h"
+#include "data/name_lists.h"
+#include "data/settings.h"
+#include "installer/folder_copy.h"
+#include "installer/manager_files.h"
+
+namespace {
+
+constexpr uid_t kUser = 65534;  // an ordinary account ("nobody")
+constexpr gid_t kUserGroup = 65534;
+constexpr gid_t kDeviceGroup = 4242;  // stands in for plugdev
+constexpr std::uint32_t kBuiltInTableId = 0x080A0E00;
+
+QByteArray encode(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QStringList managerFileNames() {
+    QStringList names;
+    for (const ManagerFile& file : managerFiles())
+        names << QString::fromStdString(file.name);
+    names.sort();
+    return names;
+}
+
+// The data module's values as a new run of the manager starts with them.
+void startValues() {
+    Language.clear();
+    MapFileValue.clear();
+    HelpLanguage = QStringLiteral("italiano");
+    resetNamesToDefaults();
+    LegalTable.fill(0);
+    LegalTableId = 0;
+}
+
+// Runs `body` in a child that has become the ordinary user, in `folder`, with `groups` as its
+// supplementary groups; its exit code (255: it could not become that user).
+int runAsUser(const QString& folder, std::vector<gid_t> groups, const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kUserGroup) != 0 ||
+            ::setuid(kUser) != 0 || ::chdir(encode(folder).constData()) != 0)
+            ::_exit(255);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+class ManagerFiles : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(temp_.isValid());
+        // Ordinary users must reach the installation below it.
+        ASSERT_EQ(::chmod(encode(temp_.path()).constData(), 0755), 0);
+        previousDir_ = QDir::currentPath();
+    }
+    void TearDown() override {
+        QDir::setCurrent(previousDir_);
+        startValues();
+    }
+
+    QTemporaryDir temp_;
+    QString previousDir_;
+};
+
+// The installer lays down what the manager itself would write: the same seven files, byte for
+// byte, so that the manager finds its files as after a first start of its own.
+TEST_F(ManagerFiles, FirstStartContentsAreWhatTheManagerWrites) {
+    const QString folder = temp_.filePath("first-start");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    startValues();
+    ASSERT_TRUE(saveSettings());
+    ASSERT_TRUE(saveUnitNames() && saveZoneNames() && saveOutputNames() && saveInputNames() &&
+                saveMusicNames());
+    { TDataModule1 firstStart; }
+
+    EXPECT_EQ(entries(folder), managerFileNames());
+    for (const ManagerFile& file : managerFiles()) {
+        SCOPED_TRACE(file.name);
+        EXPECT_EQ(readBytes(folder + "/" + QString::fromStdString(file.name)), file.defaults);
+    }
+}
+
+// What may stand where a shared file goes, planted before the installation.
+struct Planted {
+    const char* name;
+    std::function<void(const QString& file, const QString& victim)> plant;
+    const char* contents;  // what the settings file then holds; nullptr: the first-start text
+};
+
+void PrintTo(const Planted& planted, std::ostream* out) {
+    *out << planted.name;
+}
+
+class SharedFilePlace : public ManagerFiles, public testing::WithParamInterface<Planted> {};
+
+// Whatever was planted, each file ends up root's, of the group, 0664, a regular file with one
+// name; a file that was there keeps its contents, and nothing else is given away or changed.
+TEST_P(SharedFilePlace, OnlyARegularFileOfItsOwnIsShared) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "an installation as root";
+    const QString folder = temp_.filePath("KV4720_1_0");
+    const QString victim = temp_.filePath("victim");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeBytes(victim, "root:secret");
+    ASSERT_EQ(::chmod(encode(victim).constData(), 0600), 0);
+    GetParam().plant(folder + "/KV4720.ini", victim);
+
+    const CopyResult result = shareManagerFiles(folder, kDeviceGroup);
+    ASSERT_EQ(result.error, 0) << result.path.toStdString();
+    EXPECT_EQ(entries(folder), managerFileNames()) << "no part file may stay behind";
+    for (const ManagerFile& file : managerFiles()) {
+        SCOPED_TRACE(file.name);
+        struct stat st {};
+        ASSERT_EQ(
+            ::lstat(encode(folder + "/" + QString::fromStdString(file.name)).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_nlink, 1u);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_gid, kDeviceGroup);
+        EXPECT_EQ(st.st_mode & 07777, kSharedFileMode);
+    }
+    const QByteArray settings = readBytes(folder + "/KV4720.ini");
+    if (GetParam().contents != nullptr)
+        EXPECT_EQ(settings, GetParam().contents);
+    else
+        EXPECT_EQ(settings, managerFiles()[0].defaults);
+
+    struct stat victimState {};
+    ASSERT_EQ(::stat(encode(victim).constData(), &victimState), 0);
+    EXPECT_EQ(readBytes(victim), "root:secret");
+    EXPECT_EQ(victimState.st_mode & 07777, 0600u);
+    EXPECT_EQ(victimState.st_gid, 0u);
+}
+
+void makeLink(const QString& file, const QString& to) {
+    ASSERT_EQ(::symlink(encode(to).constData(), encode(file).constData()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installation, SharedFilePlace,
+    testing::Values(
+        Planted{"Missing", [](const QString&, const QString&) {}, nullptr},
+        Planted{"OldSettingsAreKept",
+                [](const QString& file, const QString&) {
+                    writeBytes(file, "help = english\r\n");
+                    ASSERT_EQ(::chown(encode(file).constData(), kUser, kUserGroup), 0);
+                    ASSERT_EQ(::chmod(encode(file).constData(), 0600), 0);
+                },
+                "help = english\r\n"},
+        Planted{"LinkOut",
+                [](const QString& file, const QString& victim) { makeLink(file, victim); },
+                nullptr},
+        Planted{
+            "DanglingLink",
+            [](const QString& file, const QString& victim) { makeLink(file, victim + ".none"); },
+            nullptr},
+        Planted{"SecondNameOfAnotherFile",
+                [](const QString& file, const QString& victim) {
+                    ASSERT_EQ(::link(encode(victim).constData(), encode(file).constData()), 0);
+                },
+                nullptr},
+        Planted{"Fifo",
+                [](const QString& file, const QString&) {
+                    ASSERT_EQ(::mkfifo(encode(file).constData(), 0666), 0);
+                },
+                nullptr}),
+    [](const testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
+
+TEST_F(ManagerFiles, FolderInAFilesPlaceFails) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "an installation as root";
+    const QString folder = temp_.filePath("KV4720_1_0");
+    ASSERT_TRUE(QDir().mkpath(folder + "/unit.txt"));
+    const CopyResult result = shareManagerFiles(folder, kDeviceGroup);
+    EXPECT_EQ(result.error, EISDIR);
+    EXPECT_EQ(result.path, folder + "/unit.txt");
+}
+
+// Installed by root and shared with the group: a user of the group keeps the help language, a
+// name and the summer-time table from one run to the next, through the manager's own writers.
+class InstalledByRoot : public ManagerFiles {
+  protected:
+    void SetUp() override {
+        ManagerFiles::SetUp();
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "an installation as root";
+        const QString source = temp_.filePath("dist/Telk");
+        ASSERT_TRUE(QDir().mkpath(source + "/Language"));
+        ASSERT_TRUE(QDir().mkpath(source + "/help"));
+        writeBytes(source + "/kv4720", "#!/bin/sh\n");
+        ASSERT_EQ(::chmod(encode(source + "/kv4720").constData(), 0755), 0);
+        writeBytes(source + "/Language/Lingue.txt", "italiano\r\nenglish\r\n");
+        writeBytes(source + "/help/kv4720_eng.chm", "help");
+        installed_ = temp_.filePath("opt/KV4720_1_0");
+        ASSERT_EQ(copyFolderInto(source, installed_, CopyOwner::System).error, 0);
+        ASSERT_EQ(shareManagerFiles(installed_, kDeviceGroup).error, 0);
+        ASSERT_EQ(::chmod(encode(temp_.filePath("opt")).constData(), 0755), 0);
+    }
+
+    QString installed_;
+};
+
+TEST_F(InstalledByRoot, UserOfTheGroupKeepsTheSettingsBetweenRuns) {
+    enum { kSettingsNotSaved = 1, kNamesNotSaved = 2, kWrongTable = 4 };
+    const int firstRun = runAsUser(installed_, {kDeviceGroup}, [] {
+        startValues();
+        loadSettings();
+        loadUnitNames();
+        HelpLanguage = QStringLiteral("english");
+        UnitNames[4] = QStringLiteral("Foo");
+        int failed = 0;
+        failed |= saveSettings() ? 0 : kSettingsNotSaved;
+        failed |= saveUnitNames() ? 0 : kNamesNotSaved;
+        TDataModule1 dataModule;
+        failed |= LegalTableId == kBuiltInTableId ? 0 : kWrongTable;
+        return failed;
+    });
+    ASSERT_NE(firstRun, 255) << "could not become an ordinary user";
+    EXPECT_EQ(firstRun, 0);
+
+    enum { kHelpLost = 1, kNameLost = 2 };
+    const int secondRun = runAsUser(installed_, {kDeviceGroup}, [] {
+        startValues();
+        loadSettings();
+        loadUnitNames();
+        loadZoneNames();
+        TDataModule1 dataModule;
+        int failed = 0;
+        failed |= HelpLanguage == u"english" ? 0 : kHelpLost;
+        failed |= UnitNames[4] == u"Foo" && ZoneNames[0] == u"Zone 1" ? 0 : kNameLost;
+        failed |= LegalTableId == kBuiltInTableId ? 0 : kWrongTable;
+        return failed;
+    });
+    EXPECT_EQ(secondRun, 0);
+
+    // Rewritten in place: still the group's, and nothing new in the folder.
+    struct stat st {};
+    ASSERT_EQ(::stat(encode(installed_ + "/KV4720.ini").constData(), &st), 0);
+    EXPECT_EQ(st.st_gid, kDeviceGroup);
+    EXPECT_EQ(st.st_mode & 07777, kSharedFileMode);
+    QStringList expected = managerFileNames();
+    expected << "Language"
+             << "help"
+             << "kv4720";
+    expected.sort();
+    EXPECT_EQ(entries(installed_), expected);
+}
+
+// What an ordinary user may try on the installed program; each must be refused.
+struct Attempt {
+    const char* name;
+    bool inGroup;
+    std::function<int()> act;  // 0 when it succeeded, else the errno
+};
+
+void PrintTo(const Attempt& attempt, std::ostream* out) {
+    *out << attempt.name;
+}
+
+int result(int returned) {
+    return returned >= 0 ? 0 : errno;
+}
+
+int openFile(const char* path, int flags) {
+    const int fd = ::open(path, flags | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
+
+class RefusedChange : public InstalledByRoot, public testing::WithParamInterface<Attempt> {};
+
+TEST_P(RefusedChange, OrdinaryUserCannotDoIt) {
+    const QByteArray program = readBytes(installed_ + "/kv4720");
+    std::vector<gid_t> groups;
+    if (GetParam().inGroup)
+        groups.push_back(kDeviceGroup);
+    const int error = runAsUser(installed_, groups, GetParam().act);
+    ASSERT_NE(error, 255) << "could not become an ordinary user";
+    EXPECT_TRUE(error == EACCES || error == EPERM) << "errno " << error;
+    EXPECT_EQ(readBytes(installed_ + "/kv4720"), program);
+    EXPECT_EQ(readBytes(installed_ + "/Language/Lingue.txt"), "italiano\r\nenglish\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installation, RefusedChange,
+    testing::Values(
+        Attempt{"WriteTheProgram", true, [] { return openFile("kv4720", O_WRONLY); }},
+        Attempt{"MoveTheProgramAway", true,
+                [] { return result(::rename("kv4720", "kv4720.old")); }},
+        Attempt{"RemoveTheProgram", true, [] { return result(::unlink("kv4720")); }},
+        Attempt{"ChangeTheProgramsMode", true, [] { return result(::chmod("kv4720", 0777)); }},
+        Attempt{"PutAFileBesideIt", true,
+                [] { return openFile("kv4720.new", O_WRONLY | O_CREAT | O_EXCL); }},
+        Attempt{"PutALinkInTheFolder", true,
+                [] { return result(::symlink("/etc/passwd", "unit.txt.new")); }},
+        Attempt{"RemoveASettingsFile", true, [] { return result(::unlink("KV4720.ini")); }},
+        Attempt{"WriteTheLanguageList", true,
+                [] { return openFile("Language/Lingue.txt", O_WRONLY); }},
+        Attempt{"AddAHelpFile", true,
+                [] { return openFile("help/kv4720_ita.chm", O_WRONLY | O_CREAT); }},
+        // The settings are the device users': others may read them, not change them.
+        Attempt{"WriteTheSettingsOutsideTheGroup", false,
+                [] { return openFile("KV4720.ini", O_WRONLY); }}),
+    [](const testing::TestParamInfo<Attempt>& info) { return std::string(info.param.name); });
+
+}  // namespace
