@@ -99,7 +99,7 @@ void TForm3::beginUpdate() {
 void TForm3::startPendingText() {
     pendingEdit_ = QTextCursor();
     delete pending_;
-    pending_ = new QTextDocument(RichEdit1);  // the text control deletes it when replaced
+    pending_ = new QTextDocument(RichEdit1);  // freed when the next report replaces it
     // Writing a report is no step the user could undo; undo comes back when it is shown.
     pending_->setUndoRedoEnabled(false);
     pending_->setDefaultFont(RichEdit1->document()->defaultFont());
@@ -115,7 +115,12 @@ void TForm3::endUpdate() {
     pendingEdit_.endEditBlock();
     pendingEdit_ = QTextCursor();
     // A whole new text: the text control lays it out step by step, the visible part first.
+    // The control deletes only the text it made itself; an earlier report's text is ours.
+    QTextDocument* shown = RichEdit1->document();
+    const bool ours = shown->parent() == RichEdit1;
     RichEdit1->setDocument(std::exchange(pending_, nullptr));
+    if (ours)
+        delete shown;
 }
 
 void TForm3::clearReport() {

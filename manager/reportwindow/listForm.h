@@ -105,7 +105,7 @@ class TForm3 : public QWidget {
     QString fontName_ = QStringLiteral("Tahoma");
     QTextCharFormat format_;
     bool formatValid_ = false;
-    QTextDocument* pending_ = nullptr;  // the text an update writes, owned by RichEdit1
+    QTextDocument* pending_ = nullptr;  // the text an update writes, a child of RichEdit1
     QTextCursor pendingEdit_;           // holds the edit of pending_ open
     bool holdsLines_ = false;           // a line was added since the last clear
     int pendingOuterWidth_ = 0;         // the outer width asked for before the window was shown

@@ -204,6 +204,28 @@ TEST_F(ReportWindowTest, LinesOfAnUpdateReplaceTheTextAtItsEnd) {
     EXPECT_TRUE(window_.RichEdit1->document()->isUndoAvailable());
 }
 
+// Each report of the main window and the editor is written as an update; the text it replaces
+// must go, or every report stays in memory until the program ends.
+TEST_F(ReportWindowTest, AReplacedReportLeavesNoTextBehind) {
+    for (int report = 1; report <= 3; ++report) {
+        SCOPED_TRACE(report);
+        window_.setWindowTitle(QStringLiteral("Configuration report"));
+        window_.beginUpdate();
+        window_.clearReport();
+        for (int i = 0; i < 50; ++i)
+            window_.addLine(QStringLiteral("report %1 line %2").arg(report).arg(i));
+        window_.endUpdate();
+        window_.showReport();
+        const QList<QTextDocument*> texts = window_.findChildren<QTextDocument*>();
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_EQ(texts.front(), window_.RichEdit1->document());
+        EXPECT_EQ(window_.reportLines().front(), QStringLiteral("report %1 line 0").arg(report));
+    }
+    // A report written straight into the shown text keeps that one text too.
+    writeSample();
+    EXPECT_EQ(window_.findChildren<QTextDocument*>().size(), 1);
+}
+
 TEST_F(ReportWindowTest, ANewReportIsShownFromItsTop) {
     window_.clearReport();
     for (int i = 0; i < 200; ++i)
