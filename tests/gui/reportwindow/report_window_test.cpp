@@ -2,9 +2,13 @@
 // their attributes, and its tool bar's save and print driven by clicks with scripted dialogs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -19,9 +23,22 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <ostream>
 
 #include "platform/dialog_seam.h"
 #include "reportwindow/listForm.h"
+#include "support/event_pump.h"
+
+// Readable failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* out) {
+    *out << '{';
+    for (const QString& text : list)
+        *out << " \"" << text.toStdString() << '"';
+    *out << " }";
+}
 
 namespace {
 
@@ -317,6 +334,38 @@ TEST_F(ReportWindowTest, AFileTypeChangeProposesTheLastNameWithABareExtensionNex
         ASSERT_EQ(dialogs.shown().size(), 2u);
         EXPECT_EQ(dialogs.shown()[1].defaultText, path("kept.txt"));
     }
+}
+
+// The real save dialog: the user types a name with the rich-text extension, picks "Text" in
+// the file-type list and saves. The field keeps the name typed, and that is the file written.
+TEST_F(ReportWindowTest, TheSaveDialogKeepsTheTypedNameWhenTheFileTypeChanges) {
+    writeSample();
+    const QString typed = path("abc.rtf");
+    QString fieldAfterTypeChange;
+    QTimer::singleShot(0, &window_, [&] {
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(kv::test::pumpUntil([&] {
+            dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            return dialog != nullptr && dialog->isVisible();
+        }));
+        auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_TRUE(field != nullptr && types != nullptr);
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        ASSERT_EQ(types->currentText(), "Rich Text Format (*.rtf)");
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);  // the next entry, "Text"
+        ASSERT_EQ(types->currentText(), "Text (*.txt)");
+        fieldAfterTypeChange = field->text();
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    click(window_.ToolButton1);
+    EXPECT_EQ(fieldAfterTypeChange, typed);
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList({"abc.rtf"}));
+    EXPECT_TRUE(readFile("abc.rtf").startsWith("Status report of the master"));
+    // The confirmed dialog stores the name chosen.
+    EXPECT_EQ(window_.SaveDialog1.fileName, typed);
 }
 
 TEST(ReportSaveName, ExtensionCutToABareDot) {
