@@ -19,6 +19,7 @@
 #include "platform/print_dialog.h"
 #include "platform/show_last_error.h"
 #include "platform/text_file.h"
+#include "platform/window_frame.h"
 
 TForm3* Form3 = nullptr;
 
@@ -200,14 +201,9 @@ int TForm3::lineCount() const {
 }
 
 void TForm3::setOuterWidth(int width) {
-    resizeOuterWidth(width);
-    // A window never shown has no frame yet: showReport sets the width again once it has one.
+    kv::setOuterWidth(this, width);
+    // Where the frame is known only once the window is shown, showReport sets it again then.
     pendingOuterWidth_ = width;
-}
-
-void TForm3::resizeOuterWidth(int width) {
-    const int frame = frameGeometry().width() - geometry().width();
-    resize(width - frame, height());
 }
 
 void TForm3::showReport() {
@@ -221,7 +217,7 @@ void TForm3::showReport() {
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     if (pendingOuterWidth_ > 0)
-        resizeOuterWidth(std::exchange(pendingOuterWidth_, 0));
+        kv::setOuterWidth(this, std::exchange(pendingOuterWidth_, 0));
     raise();
     activateWindow();
 }
@@ -247,7 +243,8 @@ void TForm3::showEvent(QShowEvent* event) {
 }
 
 void TForm3::FormShow(QObject*) {
-    move(kShowLeft, kShowTop);
+    // Top and Left are the frame's: the title bar stays on the screen.
+    kv::moveFrame(this, QPoint(kShowLeft, kShowTop));
 }
 
 void TForm3::saveExecute(QObject*) {
