@@ -1,13 +1,24 @@
 #include "platform/window_frame.h"
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QString>
 #include <QWidget>
 
 #include "platform/x11_window.h"
 
 namespace kv {
+
+namespace {
+
+// Title bars show close, maximise and minimise buttons and often the window's icon.
+constexpr int kTitleButtons = 4;
+
+}  // namespace
 
 QMargins frameExtents(QWidget* window) {
     if (const std::optional<QMargins> extents = x11::frameExtents(window))
@@ -38,6 +49,21 @@ void centreFrame(QWidget* window) {
 void setOuterWidth(QWidget* window, int width) {
     const QMargins frame = frameExtents(window);
     window->resize(width - frame.left() - frame.right(), window->height());
+}
+
+int captionWidth(const QString& caption) {
+    // Title bars set their caption in bold.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int button = metrics.height() + 8;
+    return metrics.horizontalAdvance(caption) + kTitleButtons * button + 2 * metrics.height();
+}
+
+void setCaption(QWidget* window, const QString& caption) {
+    window->setWindowTitle(caption);
+    if (caption.isEmpty())
+        x11::clearWindowName(window);
 }
 
 }  // namespace kv

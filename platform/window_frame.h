@@ -8,6 +8,7 @@
 #include <QMargins>
 #include <QPoint>
 
+class QString;
 class QWidget;
 
 namespace kv {
@@ -23,5 +24,13 @@ void centreFrame(QWidget* window);
 
 // Gives the window the outer width `width` (frame included); its height stays.
 void setOuterWidth(QWidget* window, int width);
+
+// The least outer width of a window whose title bar shows `caption` whole: the caption in the
+// title font and room for the window manager's buttons.
+int captionWidth(const QString& caption);
+
+// Sets the window's caption. An empty caption shows an empty title bar, where Qt would show the
+// program's name; call it once the window is built, just before it is shown.
+void setCaption(QWidget* window, const QString& caption);
 
 }  // namespace kv

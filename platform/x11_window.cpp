@@ -43,13 +43,19 @@ struct Atoms {
     xcb_atom_t supported;
     xcb_atom_t frameExtents;
     xcb_atom_t requestFrameExtents;
+    xcb_atom_t wmName;
+    xcb_atom_t utf8String;
     xcb_atom_t wmState;
 };
 
 // The program has one X connection, Qt's.
 const Atoms& atoms(xcb_connection_t* c) {
-    static const Atoms known{intern(c, "_NET_SUPPORTED"), intern(c, "_NET_FRAME_EXTENTS"),
-                             intern(c, "_NET_REQUEST_FRAME_EXTENTS"), intern(c, "WM_STATE")};
+    static const Atoms known{intern(c, "_NET_SUPPORTED"),
+                             intern(c, "_NET_FRAME_EXTENTS"),
+                             intern(c, "_NET_REQUEST_FRAME_EXTENTS"),
+                             intern(c, "_NET_WM_NAME"),
+                             intern(c, "UTF8_STRING"),
+                             intern(c, "WM_STATE")};
     return known;
 }
 
@@ -140,6 +146,16 @@ std::optional<QMargins> frameExtents(QWidget* window) {
             return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+void clearWindowName(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr || window == nullptr)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atoms(c).wmName, atoms(c).utf8String, 8, 0,
+                        nullptr);
+    xcb_flush(c);
 }
 
 }  // namespace kv::x11

@@ -1,5 +1,6 @@
 // What the window placement needs of X11 beyond Qt: the frame the window manager will draw
-// around a window that it has not framed yet. Off X11 it gives nothing. Main thread only.
+// around a window that it has not framed yet, and an empty window name. Off X11 these calls give
+// nothing and do nothing. Main thread only.
 #pragma once
 
 #include <QMargins>
@@ -15,5 +16,8 @@ namespace kv::x11 {
 // moment. Nothing off X11, without a window manager that announces frame extents, or when it
 // does not answer in time.
 std::optional<QMargins> frameExtents(QWidget* window);
+
+// Gives the window the empty name (_NET_WM_NAME), which Qt replaces by the program's name.
+void clearWindowName(QWidget* window);
 
 }  // namespace kv::x11

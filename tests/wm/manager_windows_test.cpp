@@ -1,5 +1,6 @@
-// Every window of the manager under openbox, opened as the user opens them: its client area, where
-// its frame lands, whether its title shows whole, and whether the user can resize it.
+// Every window of the manager and a box of each kind under openbox, opened as the user opens
+// them: its client area, where its frame lands, whether its title shows whole, and whether the
+// user can resize it.
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
@@ -99,6 +100,25 @@ const WindowRow kWindows[] = {
      Placement::Free,
      false,
      closeByFrame},
+    {"ReportRefusal",
+     [](ManagerWindowsTest& t, TForm1& form) {
+         ConfigModified = 1;
+         t.chooseFromMenu({form.Report1, form.Unitsconfiguration1}, form.Connectedunits1);
+     },
+     "Configuration Report",
+     {},
+     Placement::Free,
+     true,
+     [](QWidget* box) { kv::test::clickButton(box, "OK"); }},
+    {"NameInputBox",
+     [](ManagerWindowsTest&, TForm1& form) {
+         QTest::mouseDClick(form.UnitNameLabels[0], Qt::LeftButton);
+     },
+     "Edit box",
+     {},
+     Placement::Free,
+     true,
+     [](QWidget* box) { kv::test::clickButton(box, "Cancel"); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, ManagerWindowTable, testing::ValuesIn(kWindows),
