@@ -81,6 +81,9 @@ wait_for managing || fail "openbox did not manage within ${limit} s"
 watch=$!
 
 export QT_QPA_PLATFORM=xcb
+# No session bus: the desktop's services (accessibility, portals) stay out of the tests, and Qt
+# keeps no bus connection of its own open at the end.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 # In the background, so that a signal to this script reaches its handlers at once.
 "$@" &
 program=$!
