@@ -73,13 +73,6 @@ managing() {
 }
 wait_for managing || fail "openbox did not manage within ${limit} s"
 
-# Should this script be killed outright, the server and the window manager go as well.
-(
-  while kill -0 $$ 2>/dev/null; do sleep 1; done
-  kill "$wm" "$xvfb" 2>/dev/null
-) &
-watch=$!
-
 export QT_QPA_PLATFORM=xcb
 # No session bus: the desktop's services (accessibility, portals) stay out of the tests, and Qt
 # keeps no bus connection of its own open at the end.
@@ -87,6 +80,16 @@ export DBUS_SESSION_BUS_ADDRESS=disabled:
 # In the background, so that a signal to this script reaches its handlers at once.
 "$@" &
 program=$!
+
+# Should this script be killed outright, the program, the window manager, the server and the work
+# folder go as well.
+(
+  while kill -0 $$ 2>/dev/null; do sleep 1; done
+  kill "$program" "$wm" "$xvfb" 2>/dev/null
+  rm -rf "$work"
+) &
+watch=$!
+
 wait "$program"
 status=$?
 program=""
