@@ -5,7 +5,8 @@ CMAKE_FLAGS ?=
 
 DEB_PACKAGES = cmake g++ make pkg-config qt6-base-dev libftdi1-dev libusb-1.0-0-dev \
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev \
-  fonts-wine poppler-utils desktop-file-utils xdg-utils xdotool libglib2.0-bin
+  fonts-wine poppler-utils desktop-file-utils xdg-utils xdotool libglib2.0-bin openbox \
+  x11-utils libxcb1-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -65,7 +66,7 @@ run-player:
 soak: build
 	cd $(BUILD) && ./bin/kv4720_soak --seconds 600 --unplug-every 7000 --edit-every 500
 
-# AddressSanitizer (leaks included) + UBSan over the unit, gui and e2e tests, and ThreadSanitizer
+# AddressSanitizer (leaks included) + UBSan over the unit, gui, wm and e2e tests, and ThreadSanitizer
 # over the link and the programs where the window and the link worker run together. The
 # sanitizers' options come with the tests (tests/CMakeLists.txt).
 TSAN_TARGETS = link_test link_libftdi_test emulator_test link_pty_test window_e2e_test \
@@ -73,7 +74,7 @@ TSAN_TARGETS = link_test link_libftdi_test emulator_test link_pty_test window_e2
 sanitize: deps
 	cmake -S . -B $(BUILD)-asan -DKV4720_SANITIZE=ON -DKV4720_BENCH=OFF -DKV4720_FUZZ=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS) --timeout 300 -L 'unit|gui|e2e'
+	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS) --timeout 300 -L 'unit|gui|wm|e2e'
 	cmake -S . -B $(BUILD)-tsan -DKV4720_TSAN=ON -DKV4720_BENCH=OFF -DKV4720_FUZZ=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-tsan -j $(JOBS) --target $(TSAN_TARGETS)
 	cd $(BUILD)-tsan && ctest --output-on-failure -j $(JOBS) --timeout 300 -E _NOT_BUILT -LE e2e

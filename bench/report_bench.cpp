@@ -1,6 +1,8 @@
 // The desk-unit report of 16 present desk units (16 x 553 lines): from the menu click to the
-// report window shown and painted, and the making of its lines alone. Reports figures only.
+// report window shown and painted, the making of its lines alone, and the resident memory after
+// the first and after twenty such reports. Reports figures only.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <fstream>
 #include <memory>
 
 #include "data/datamodule.h"
@@ -78,6 +81,36 @@ void DeskUnitReportFromMenuToWindowShown(benchmark::State& state) {
     state.counters["lines"] = windows.report->lineCount();
 }
 BENCHMARK(DeskUnitReportFromMenuToWindowShown)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The resident size of this process in MiB (/proc/self/statm: pages in memory, second field).
+double residentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Twenty reports, each replacing the one before: what stays in memory after the first and after
+// the twentieth (a replaced report must not stay).
+void DeskUnitReportResidentAfterTwentyReports(benchmark::State& state) {
+    ConnectedWindows windows;
+    double afterFirst = 0;
+    double afterTwenty = 0;
+    for (auto _ : state) {
+        for (int report = 1; report <= 20; ++report) {
+            windows.form->Connectedunits1->trigger();
+            windows.report->repaint();
+            QApplication::processEvents();
+            if (report == 1)
+                afterFirst = residentMiB();
+        }
+        afterTwenty = residentMiB();
+    }
+    state.counters["resident_after_1_MiB"] = afterFirst;
+    state.counters["resident_after_20_MiB"] = afterTwenty;
+}
+BENCHMARK(DeskUnitReportResidentAfterTwentyReports)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same report's lines only, as the body and its frame make them.
 void DeskUnitReportLinesOnly(benchmark::State& state) {

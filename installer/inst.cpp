@@ -2,11 +2,9 @@
 #include "installer/inst.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 #include "installer/desktop_entry.h"
@@ -18,6 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/static_text.h"
 #include "platform/vcl_panel.h"
+#include "platform/window_frame.h"
 
 TForm1* Form1 = nullptr;
 
@@ -51,13 +50,8 @@ TForm1::~TForm1() {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
+    if (!event->spontaneous())
+        kv::centreFrame(this);
     QWidget::showEvent(event);
 }
 

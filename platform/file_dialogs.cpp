@@ -1,6 +1,9 @@
 #include "platform/file_dialogs.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <memory>
 
 #include "platform/dialog_seam.h"
 
@@ -15,6 +18,26 @@ QString toQtPatterns(const QString& patterns) {
         out << (trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
     }
     return out.join(QLatin1Char(' '));
+}
+
+// Qt's own save dialog gives the name in its field the extension of a file type the user picks;
+// the name the user typed stays, as the class library's dialog keeps it. (A dialog of the
+// desktop's has no such field and leaves the name alone.)
+void keepNameOnTypeChange(QFileDialog& dialog) {
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (types == nullptr || field == nullptr) {
+        return;
+    }
+    auto typed = std::make_shared<QString>();
+    // The list changes its index before it reports the choice, on which the dialog rewrites.
+    QObject::connect(types, &QComboBox::currentIndexChanged, field,
+                     [field, typed] { *typed = field->text(); });
+    QObject::connect(types, &QComboBox::activated, field, [field, typed] {
+        if (field->text() != *typed) {
+            field->setText(*typed);
+        }
+    });
 }
 
 QString fileDialog(QWidget* owner, const FileDialogOptions& options, DialogKind kind) {
@@ -56,6 +79,9 @@ QString fileDialog(QWidget* owner, const FileDialogOptions& options, DialogKind 
     }
     if (!options.fileName.isEmpty()) {
         dialog.selectFile(options.fileName);
+    }
+    if (save) {
+        keepNameOnTypeChange(dialog);
     }
     if (options.typeChanged) {
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLayout>
+#include <algorithm>
 
 #include "platform/dialog_seam.h"
+#include "platform/window_frame.h"
 
 namespace kv {
 
@@ -22,13 +25,24 @@ bool inputQuery(const QString& caption, const QString& prompt, QString& value) {
     }
 
     // No owner, as the class library's box; placed over the active window.
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
-                                               QLineEdit::Normal, value, &ok);
-    if (ok) {
-        value = text;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    // A box of fixed size, as wide as its whole caption needs. Qt's box lets its layout set
+    // its least and largest size; the layout is made by sizeHint and told to leave them.
+    QSize size = dialog.sizeHint();
+    if (QLayout* layout = dialog.layout()) {
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
     }
-    return ok;
+    size.setWidth(std::max(size.width(), captionWidth(caption)));
+    dialog.setFixedSize(size);
+    setCaption(&dialog, caption);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    value = dialog.textValue();
+    return true;
 }
 
 QString inputBox(const QString& caption, const QString& prompt, const QString& defaultText) {

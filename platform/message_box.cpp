@@ -1,6 +1,10 @@
 #include "platform/message_box.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+
+#include "platform/window_frame.h"
 
 namespace kv {
 
@@ -123,6 +127,15 @@ MsgResult messageBox(QWidget* owner, const QString& text, const QString& caption
     QMessageBox box(qtIcon(icon), caption, text, qtButtons(buttons), owner);
     box.setDefaultButton(toQt(firstButton(buttons)));
     box.setEscapeButton(toQt(escapeButton(buttons)));
+    // The box sizes itself to its text and buttons; a question asked in the caption alone must
+    // show whole in the title bar as well. A row of no height as wide as the caption needs.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins margins = grid->contentsMargins();
+        const int width = captionWidth(caption) - margins.left() - margins.right();
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 0, 1,
+                      grid->columnCount());
+    }
+    setCaption(&box, caption);
     return fromQt(box.exec(), buttons);
 }
 

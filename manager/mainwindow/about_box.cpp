@@ -3,12 +3,10 @@
 #include "mainwindow/about_box.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <mutex>
 #include <string_view>
@@ -18,6 +16,7 @@
 #include "mainwindow/form1.h"
 #include "platform/vcl_panel.h"
 #include "platform/version_block.h"
+#include "platform/window_frame.h"
 
 TAboutBoxMain* AboutBoxMain = nullptr;
 const char* const TAboutBoxMain::kPicturePath = ":/aboutbox/program_icon.jpg";
@@ -135,11 +134,7 @@ TAboutBoxMain::TAboutBoxMain(QWidget* Owner) : QDialog(Owner) {
 
 void TAboutBoxMain::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        kv::centreFrame(this);
         FormShow(this);
     }
     QDialog::showEvent(event);

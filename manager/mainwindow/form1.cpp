@@ -5,9 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QMenuBar>
-#include <QScreen>
 #include <QThread>
 
 #include "data/config_origin_display.h"
@@ -17,6 +15,7 @@
 #include "mainwindow/status_bar.h"
 #include "mainwindow/window_geometry.h"
 #include "platform/fonts.h"
+#include "platform/window_frame.h"
 
 TForm1* Form1 = nullptr;
 QString StartDir;
@@ -59,11 +58,7 @@ TForm1::TForm1(QWidget* Owner) : QMainWindow(Owner) {
         throw;
     }
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    kv::centreFrame(this);
 }
 
 TForm1::~TForm1() {

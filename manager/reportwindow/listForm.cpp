@@ -19,6 +19,7 @@
 #include "platform/print_dialog.h"
 #include "platform/show_last_error.h"
 #include "platform/text_file.h"
+#include "platform/window_frame.h"
 
 TForm3* Form3 = nullptr;
 
@@ -99,7 +100,7 @@ void TForm3::beginUpdate() {
 void TForm3::startPendingText() {
     pendingEdit_ = QTextCursor();
     delete pending_;
-    pending_ = new QTextDocument(RichEdit1);  // the text control deletes it when replaced
+    pending_ = new QTextDocument(RichEdit1);  // freed when the next report replaces it
     // Writing a report is no step the user could undo; undo comes back when it is shown.
     pending_->setUndoRedoEnabled(false);
     pending_->setDefaultFont(RichEdit1->document()->defaultFont());
@@ -115,7 +116,12 @@ void TForm3::endUpdate() {
     pendingEdit_.endEditBlock();
     pendingEdit_ = QTextCursor();
     // A whole new text: the text control lays it out step by step, the visible part first.
+    // The control deletes only the text it made itself; an earlier report's text is ours.
+    QTextDocument* shown = RichEdit1->document();
+    const bool ours = shown->parent() == RichEdit1;
     RichEdit1->setDocument(std::exchange(pending_, nullptr));
+    if (ours)
+        delete shown;
 }
 
 void TForm3::clearReport() {
@@ -195,14 +201,9 @@ int TForm3::lineCount() const {
 }
 
 void TForm3::setOuterWidth(int width) {
-    resizeOuterWidth(width);
-    // A window never shown has no frame yet: showReport sets the width again once it has one.
+    kv::setOuterWidth(this, width);
+    // Where the frame is known only once the window is shown, showReport sets it again then.
     pendingOuterWidth_ = width;
-}
-
-void TForm3::resizeOuterWidth(int width) {
-    const int frame = frameGeometry().width() - geometry().width();
-    resize(width - frame, height());
 }
 
 void TForm3::showReport() {
@@ -216,7 +217,7 @@ void TForm3::showReport() {
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     if (pendingOuterWidth_ > 0)
-        resizeOuterWidth(std::exchange(pendingOuterWidth_, 0));
+        kv::setOuterWidth(this, std::exchange(pendingOuterWidth_, 0));
     raise();
     activateWindow();
 }
@@ -242,7 +243,8 @@ void TForm3::showEvent(QShowEvent* event) {
 }
 
 void TForm3::FormShow(QObject*) {
-    move(kShowLeft, kShowTop);
+    // Top and Left are the frame's: the title bar stays on the screen.
+    kv::moveFrame(this, QPoint(kShowLeft, kShowTop));
 }
 
 void TForm3::saveExecute(QObject*) {

@@ -97,7 +97,6 @@ class TForm3 : public QWidget {
     QTextDocument* target() const;
     // A new text for the lines of an update, held in one edit.
     void startPendingText();
-    void resizeOuterWidth(int width);
 
     Qt::Alignment alignment_ = Qt::AlignLeft;
     bool underline_ = false;
@@ -105,10 +104,10 @@ class TForm3 : public QWidget {
     QString fontName_ = QStringLiteral("Tahoma");
     QTextCharFormat format_;
     bool formatValid_ = false;
-    QTextDocument* pending_ = nullptr;  // the text an update writes, owned by RichEdit1
+    QTextDocument* pending_ = nullptr;  // the text an update writes, a child of RichEdit1
     QTextCursor pendingEdit_;           // holds the edit of pending_ open
     bool holdsLines_ = false;           // a line was added since the last clear
-    int pendingOuterWidth_ = 0;         // the outer width asked for before the window was shown
+    int pendingOuterWidth_ = 0;         // the outer width asked for by the report being written
 };
 
 // The name the save dialog proposes after a change of file type: the file part of `name` with

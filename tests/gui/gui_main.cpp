@@ -10,6 +10,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The menus stay in their windows. Under X (the wm tests) Qt would ask the session bus for
+    // a global menu bar; the tests have no bus to offer one, and the asking leaves Qt's D-Bus
+    // thread running into the leak checker's stop of every thread at exit.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     // The windows are drawn with the faces the program itself registers.
     kv::registerClassLibraryFonts();

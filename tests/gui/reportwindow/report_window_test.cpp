@@ -2,9 +2,13 @@
 // their attributes, and its tool bar's save and print driven by clicks with scripted dialogs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -19,9 +23,22 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <ostream>
 
 #include "platform/dialog_seam.h"
 #include "reportwindow/listForm.h"
+#include "support/event_pump.h"
+
+// Readable failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* out) {
+    *out << '{';
+    for (const QString& text : list)
+        *out << " \"" << text.toStdString() << '"';
+    *out << " }";
+}
 
 namespace {
 
@@ -204,6 +221,28 @@ TEST_F(ReportWindowTest, LinesOfAnUpdateReplaceTheTextAtItsEnd) {
     EXPECT_TRUE(window_.RichEdit1->document()->isUndoAvailable());
 }
 
+// Each report of the main window and the editor is written as an update; the text it replaces
+// must go, or every report stays in memory until the program ends.
+TEST_F(ReportWindowTest, AReplacedReportLeavesNoTextBehind) {
+    for (int report = 1; report <= 3; ++report) {
+        SCOPED_TRACE(report);
+        window_.setWindowTitle(QStringLiteral("Configuration report"));
+        window_.beginUpdate();
+        window_.clearReport();
+        for (int i = 0; i < 50; ++i)
+            window_.addLine(QStringLiteral("report %1 line %2").arg(report).arg(i));
+        window_.endUpdate();
+        window_.showReport();
+        const QList<QTextDocument*> texts = window_.findChildren<QTextDocument*>();
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_EQ(texts.front(), window_.RichEdit1->document());
+        EXPECT_EQ(window_.reportLines().front(), QStringLiteral("report %1 line 0").arg(report));
+    }
+    // A report written straight into the shown text keeps that one text too.
+    writeSample();
+    EXPECT_EQ(window_.findChildren<QTextDocument*>().size(), 1);
+}
+
 TEST_F(ReportWindowTest, ANewReportIsShownFromItsTop) {
     window_.clearReport();
     for (int i = 0; i < 200; ++i)
@@ -295,6 +334,38 @@ TEST_F(ReportWindowTest, AFileTypeChangeProposesTheLastNameWithABareExtensionNex
         ASSERT_EQ(dialogs.shown().size(), 2u);
         EXPECT_EQ(dialogs.shown()[1].defaultText, path("kept.txt"));
     }
+}
+
+// The real save dialog: the user types a name with the rich-text extension, picks "Text" in
+// the file-type list and saves. The field keeps the name typed, and that is the file written.
+TEST_F(ReportWindowTest, TheSaveDialogKeepsTheTypedNameWhenTheFileTypeChanges) {
+    writeSample();
+    const QString typed = path("abc.rtf");
+    QString fieldAfterTypeChange;
+    QTimer::singleShot(0, &window_, [&] {
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(kv::test::pumpUntil([&] {
+            dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            return dialog != nullptr && dialog->isVisible();
+        }));
+        auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_TRUE(field != nullptr && types != nullptr);
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        ASSERT_EQ(types->currentText(), "Rich Text Format (*.rtf)");
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);  // the next entry, "Text"
+        ASSERT_EQ(types->currentText(), "Text (*.txt)");
+        fieldAfterTypeChange = field->text();
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    click(window_.ToolButton1);
+    EXPECT_EQ(fieldAfterTypeChange, typed);
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList({"abc.rtf"}));
+    EXPECT_TRUE(readFile("abc.rtf").startsWith("Status report of the master"));
+    // The confirmed dialog stores the name chosen.
+    EXPECT_EQ(window_.SaveDialog1.fileName, typed);
 }
 
 TEST(ReportSaveName, ExtensionCutToABareDot) {

@@ -1,0 +1,69 @@
+// The manager's windows as the program makes them (main window, data module, editor, about
+// box, message folder compiler, report window), under a real window manager, with a connected
+// master whose status the panel shows; the shared state is put back around each test.
+#pragma once
+
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <memory>
+
+#include "editor/config.h"
+#include "mainwindow/about_box.h"
+#include "msgfolder/sdimain.h"
+#include "reports/report_menu_fixture.h"
+#include "support/event_pump.h"
+#include "x11_probe.h"
+
+class ManagerWindowsTest : public ReportMenuTest {
+  public:
+    using MainWindowTest::chooseFromMenu;
+
+  protected:
+    void TearDown() override {
+        if (Form2 != nullptr && Form2->isVisible()) {
+            Form2->EditorModified = 0;
+            Form2->close();
+        }
+        SDIAppForm = nullptr;
+        sdiForm_.reset();
+        AboutBoxMain = nullptr;
+        aboutBox_.reset();
+        Form2 = nullptr;
+        editor_.reset();
+        ReportMenuTest::TearDown();
+    }
+
+    // The program's windows, the main one shown and framed; a master at address `flags`
+    // connected and its configuration uploaded.
+    TForm1& startShown(std::uint8_t flags = 0) {
+        TForm1& form = startConnected(flags);
+        uploadedFrom(flags);
+        editor_ = std::make_unique<TForm2>(form.helpGlyph, &form);
+        Form2 = editor_.get();
+        aboutBox_ = std::make_unique<TAboutBoxMain>();
+        AboutBoxMain = aboutBox_.get();
+        sdiForm_ = std::make_unique<TSDIAppForm>();
+        SDIAppForm = sdiForm_.get();
+        form.show();
+        EXPECT_TRUE(kv::test::waitUntilFramed(&form)) << "the main window was not framed";
+        return form;
+    }
+
+    // What the screen shows of the window in front, its frame included, once it is drawn, as
+    // build/screenshots/NAME.png.
+    static void screenshot(QWidget* window, const kv::test::FramedWindow& framed,
+                           const QString& name) {
+        const QString folder = QStringLiteral(KV4720_SCREENSHOT_DIR);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        kv::test::activateAsTheUserDoes(window);
+        ASSERT_TRUE(kv::test::pumpUntil([&] { return window->isActiveWindow(); }));
+        const QImage picture = kv::test::drawnScreen(window, framed);
+        EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+
+    std::unique_ptr<TForm2> editor_;
+    std::unique_ptr<TAboutBoxMain> aboutBox_;
+    std::unique_ptr<TSDIAppForm> sdiForm_;
+};
