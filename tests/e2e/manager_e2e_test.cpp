@@ -7,12 +7,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "poll.h"
 #include "sim_process.h"
 #include "sim_trace.h"
 
@@ -23,16 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Polls `condition` until it holds or `limit` has passed.
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 15s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return condition();
-}
+using kv::e2e::pollFor;
 
 // True while process `pid` holds a descriptor open on the device node `node`, also once the node
 // has gone.
@@ -129,7 +119,7 @@ class ManagerE2E : public testing::Test {
 
     // Waits until an identification at or after request `from` is followed by `reads` reads.
     bool waitForPolling(std::size_t from, std::size_t reads) {
-        return waitFor([&] {
+        return pollFor([&] {
             const auto r = requests();
             const int at = lastIdentify(r, from);
             return at >= 0 && readsAfter(r, at).size() >= reads;
@@ -161,9 +151,9 @@ TEST_F(ManagerE2E, IdentifiesPollsAndFindsTheMasterAgainAfterReplug) {
     const fs::path line = fs::read_symlink(link_);
     ASSERT_TRUE(holdsOpen(manager_->pid(), line));
     ASSERT_TRUE(sim_->unplug());
-    ASSERT_TRUE(waitFor([&] { return !fs::exists(fs::symlink_status(link_)); }));
+    ASSERT_TRUE(pollFor([&] { return !fs::exists(fs::symlink_status(link_)); }));
     // The manager notices at its next step and closes the line that went away.
-    ASSERT_TRUE(waitFor([&] { return !holdsOpen(manager_->pid(), line); }));
+    ASSERT_TRUE(pollFor([&] { return !holdsOpen(manager_->pid(), line); }));
     const std::size_t beforeReplug = requests().size();
     ASSERT_TRUE(sim_->plug());
     ASSERT_TRUE(waitForPolling(beforeReplug, 2)) << "no new identification after the replug";

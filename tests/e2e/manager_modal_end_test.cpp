@@ -8,12 +8,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "poll.h"
 #include "sim_process.h"
 #include "sim_trace.h"
 #include "x_display.h"
@@ -25,16 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Polls `condition` until it holds or `limit` has passed.
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return condition();
-}
+using kv::e2e::pollFor;
 
 // Keys typed into the window that has the focus, one xdotool key each, and the title of the
 // window that they open.
@@ -118,7 +108,7 @@ TEST_P(ManagerEndsWithAModalWindow, PromptlyAndCleanly) {
     startManager();
     const std::optional<std::string> main = x_->waitForWindow("^R4720 Manager$", 20s);
     ASSERT_TRUE(main) << "no main window";
-    ASSERT_TRUE(waitFor([&] { return polling(3); }, 20s)) << "the master was not polled";
+    ASSERT_TRUE(pollFor([&] { return polling(3); }, 20s)) << "the master was not polled";
     std::string window = *main;
     for (const Step& step : c.steps) {
         // Keys go to the window that has the input focus.

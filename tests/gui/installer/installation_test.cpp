@@ -268,10 +268,7 @@ TEST_F(InstallerTest, CopyThatCannotStartEndsTheProgramWithoutALauncher) {
     ScriptedDialogs dialogs;
     dialogs.answer(DialogAnswer::ok(file));
     TForm1& form = start();
-    click(form.Binst);
-    accept();
-    click(form.BtnLicFw);
-    click(form.BtnUsbFw);
+    walkToFolderPage();
     click(form.BPath);
     click(form.BtnPathFw);
     EXPECT_TRUE(programEndsAfter([&] { click(form.BtnGoFw); }));

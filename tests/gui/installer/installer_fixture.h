@@ -127,6 +127,15 @@ class InstallerTest : public testing::Test {
     void accept() { click(form_->RadioGroup1->item(0)); }
     void dontAccept() { click(form_->RadioGroup1->item(1)); }
 
+    // From the welcome page to the folder page, the agreement accepted and the driver package
+    // left as it is.
+    void walkToFolderPage() {
+        click(form_->Binst);
+        accept();
+        click(form_->BtnLicFw);
+        click(form_->BtnUsbFw);
+    }
+
     // From the welcome page to the summary, with the check boxes as given.
     void walkToSummary(bool usb = true, bool install = true, bool icon = true) {
         TForm1& f = *form_;

@@ -97,10 +97,7 @@ TEST_F(InstallerTest, RefusingTheAgreementEndsTheProgram) {
 
 TEST_F(InstallerTest, InstallBoxEnablesTheFolderAndShortcutControls) {
     TForm1& form = start();
-    click(form.Binst);
-    accept();
-    click(form.BtnLicFw);
-    click(form.BtnUsbFw);
+    walkToFolderPage();
     auto enabled = [&] {
         return std::vector<bool>{form.EditPath->isEnabled(), form.BPath->isEnabled(),
                                  form.CheckPathIcon->isEnabled()};
@@ -178,10 +175,7 @@ TEST_F(InstallerTest, ChosenFolderIsKeptAndARootFolderIsJoinedUnchanged) {
     ScriptedDialogs dialogs;
     dialogs.answer(DialogAnswer::ok("/")).answer(DialogAnswer::cancel());
     TForm1& form = start();
-    click(form.Binst);
-    accept();
-    click(form.BtnLicFw);
-    click(form.BtnUsbFw);
+    walkToFolderPage();
     EXPECT_EQ(form.EditPath->text(), root());
     click(form.BPath);
     ASSERT_EQ(dialogs.shown().size(), 1u);
@@ -224,10 +218,7 @@ TEST_P(LauncherFolderChoice, RefusedOnlyWithTheDesktopIcon) {
         .answer(DialogAnswer::ok())
         .answer(DialogAnswer::ok(other));
     TForm1& form = start();
-    click(form.Binst);
-    accept();
-    click(form.BtnLicFw);
-    click(form.BtnUsbFw);
+    walkToFolderPage();
     click(form.BPath);
     click(form.BtnPathFw);
     if (GetParam().character == nullptr) {
@@ -277,10 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InstallerTest, MissingProgramFilesFolderOffersTheRoot) {
     qputenv("KV4720_INSTALL_ROOT", QFile::encodeName(folder_.filePath("no-such-folder")));
     TForm1& form = start();
-    click(form.Binst);
-    accept();
-    click(form.BtnLicFw);
-    click(form.BtnUsbFw);
+    walkToFolderPage();
     EXPECT_EQ(form.EditPath->text(), "/");
 }
 
