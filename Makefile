@@ -1,6 +1,11 @@
 # The README's commands. `make test` and `make run` install what they need on a fresh machine.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The tests spend most of their time in the link's fixed waits and the emulated unit's replies,
+# not on a processor: CTest runs three of them per core. The sanitized end-to-end programs under
+# ThreadSanitizer, each a window, its link and a simulator, run one more than there are cores.
+TEST_JOBS ?= $(shell echo $$(( 3 * $(JOBS) )))
+TSAN_E2E_JOBS ?= $(shell echo $$(( $(JOBS) + 1 )))
 CMAKE_FLAGS ?=
 
 DEB_PACKAGES = cmake g++ make pkg-config qt6-base-dev libftdi1-dev libusb-1.0-0-dev \
@@ -28,7 +33,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
 
 # The distributable folder $(BUILD)/dist: install, Telk/ (the manager) and Driver/ (the udev rule).
 dist: configure
@@ -74,13 +79,13 @@ TSAN_TARGETS = link_test link_libftdi_test emulator_test link_pty_test window_e2
 sanitize: deps
 	cmake -S . -B $(BUILD)-asan -DKV4720_SANITIZE=ON -DKV4720_BENCH=OFF -DKV4720_FUZZ=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS) --timeout 300 -L 'unit|gui|wm|e2e'
+	cd $(BUILD)-asan && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300 -L 'unit|gui|wm|e2e'
 	cmake -S . -B $(BUILD)-tsan -DKV4720_TSAN=ON -DKV4720_BENCH=OFF -DKV4720_FUZZ=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-tsan -j $(JOBS) --target $(TSAN_TARGETS)
-	cd $(BUILD)-tsan && ctest --output-on-failure -j $(JOBS) --timeout 300 -E _NOT_BUILT -LE e2e
-	@# One at a time: the link's fixed reply waits over a pseudo-terminal leave no room for a
-	@# sanitized window, worker and simulator sharing the cores with other tests.
-	cd $(BUILD)-tsan && ctest --output-on-failure --timeout 300 -E _NOT_BUILT -L e2e
+	cd $(BUILD)-tsan && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300 -E _NOT_BUILT -LE e2e
+	@# Apart: the link's fixed reply waits over a pseudo-terminal leave little room for sanitized
+	@# windows, workers and simulators beside other tests.
+	cd $(BUILD)-tsan && ctest --output-on-failure -j $(TSAN_E2E_JOBS) --timeout 300 -E _NOT_BUILT -L e2e
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan

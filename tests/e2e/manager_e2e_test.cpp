@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "poll.h"
+#include "poll_for.h"
 #include "sim_process.h"
 #include "sim_trace.h"
 

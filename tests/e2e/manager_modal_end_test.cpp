@@ -8,11 +8,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "poll.h"
+#include "poll_for.h"
 #include "sim_process.h"
 #include "sim_trace.h"
 #include "x_display.h"
@@ -63,6 +65,11 @@ class ManagerEndsWithAModalWindow : public testing::TestWithParam<ModalCase> {
         manager_.reset();
         sim_.reset();
         x_.reset();
+        if (HasFailure()) {
+            // What the program said (a sanitizer's report among it) is for the reader.
+            std::ifstream log(dir_ / "kv4720.log");
+            std::cout << "kv4720's output:\n" << log.rdbuf() << std::endl;
+        }
     }
 
     void startManager() {

@@ -1,7 +1,7 @@
 # What the end-to-end tests share: child processes (r4720-sim above all), its request trace, and
 # an X server of their own with xdotool.
 add_library(kve2esupport STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/support/poll.h
+  ${CMAKE_CURRENT_LIST_DIR}/support/poll_for.h
   ${CMAKE_CURRENT_LIST_DIR}/support/sim_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/sim_process.h
   ${CMAKE_CURRENT_LIST_DIR}/support/sim_trace.cpp

@@ -43,9 +43,11 @@ auto pollFor(Probe probe, Millis limit) -> decltype(probe()) {
 
 XDisplay::XDisplay(std::string xvfb, std::string xdotool) : xdotool_(std::move(xdotool)) {
     // -displayfd: the server takes the first free display and prints its number once it serves.
+    // -noreset: else the server starts anew each time its last client leaves (every xdotool
+    // call), and a client that comes meanwhile finds no display.
     SpawnOptions spawn;
-    spawn.args = {std::move(xvfb), "-displayfd", "1",  "-screen", "0",
-                  "1280x1024x24",  "-nolisten",  "tcp"};
+    spawn.args = {std::move(xvfb), "-displayfd", "1", "-screen", "0", "1280x1024x24",
+                  "-nolisten",     "tcp",        "-noreset"};
     spawn.pipeStdout = true;
     spawn.stderrFile = "/dev/null";
     if (!server_.start(spawn))
