@@ -9,9 +9,8 @@
 #include <QStringList>
 #include <cerrno>
 
-#include "data/bcd_date_time.h"
-#include "data/byte_fields.h"
 #include "data/datamodule.h"
+#include "data/dati.h"
 #include "data/legal_table.h"
 #include "data/name_lists.h"
 #include "data/settings.h"
@@ -32,26 +31,6 @@ QByteArray nameList(QString (*name)(int)) {
     for (int i = 0; i < N; ++i)
         lines << name(i);
     return kv::encodeTextLines(lines);
-}
-
-// The built-in summer-time table, as the data module builds it when LEGAL.BIN is missing.
-QByteArray builtInLegalTable() {
-    TLegalTable table;
-    for (int i = 0; i < kLegalSwitchCount; ++i) {
-        const TLegalDate& date = DefaultLegalDates[std::size_t(i)];
-        TBcdDateTime t{};
-        t[BcdField::year] = date[0];
-        t[BcdField::month] = date[1];
-        t[BcdField::day] = date[2];
-        t[BcdField::hour] = date[3];
-        writeLe32(table.bytes, LegalOffset::switchTimes + 4 * std::size_t(i),
-                  TDataModule1::bcdToSeconds(t));
-    }
-    table.bytes[LegalOffset::idC] = kDefaultLegalIdC;
-    table.bytes[LegalOffset::idB] = kDefaultLegalIdB;
-    table.bytes[LegalOffset::idA] = kDefaultLegalIdA;
-    return QByteArray(reinterpret_cast<const char*>(table.bytes.data()),
-                      qsizetype(kLegalTableSize));
 }
 
 // The file name of a path relative to the working folder ("./LEGAL.BIN" gives "LEGAL.BIN").
@@ -116,16 +95,21 @@ int createShared(int folder, const ManagerFile& file, gid_t group) {
 
 std::vector<ManagerFile> managerFiles() {
     return {
-        // The start values: no language name, no map file, the Italian help.
+        // The globals' start values, which the installer never changes: what the manager writes
+        // at its first start.
         {kSettingsFileName,
-         kv::encodeTextLines({QStringLiteral("Lingua = (null)"), QStringLiteral("mapfile = (null)"),
-                              QStringLiteral("help = italiano")})},
+         kv::encodeTextLines(settingsLines(Language, MapFileValue, HelpLanguage))},
         {kUnitNamesFileName, nameList<kUnitNameCount>(defaultUnitName)},
         {kZoneNamesFileName, nameList<kZoneNameCount>(defaultZoneName)},
         {kOutputNamesFileName, nameList<kOutputNameCount>(defaultOutputName)},
         {kInputNamesFileName, nameList<kInputNameCount>(defaultInputName)},
         {kMusicNamesFileName, nameList<kMusicNameCount>(defaultMusicName)},
-        {baseName(kLegalFileName), builtInLegalTable()},
+        {baseName(kLegalFileName),
+         [] {
+             const TLegalTable table = TDataModule1::builtInLegalTable();
+             return QByteArray(reinterpret_cast<const char*>(table.bytes.data()),
+                               qsizetype(table.bytes.size()));
+         }()},
     };
 }
 

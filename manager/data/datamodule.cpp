@@ -92,7 +92,8 @@ std::uint32_t TDataModule1::bcdToSeconds(std::span<const std::uint8_t, kBcdDateT
     return static_cast<std::uint32_t>(total);
 }
 
-void TDataModule1::defaultLegalTable() {
+TLegalTable TDataModule1::builtInLegalTable() {
+    TLegalTable table;
     for (int i = 0; i < kLegalSwitchCount; ++i) {
         const TLegalDate& d = DefaultLegalDates[i];
         TBcdDateTime t{};
@@ -100,13 +101,17 @@ void TDataModule1::defaultLegalTable() {
         t[BcdField::month] = d[1];
         t[BcdField::day] = d[2];
         t[BcdField::hour] = d[3];
-        writeLe32(DefaultLegal.bytes, LegalOffset::switchTimes + 4 * static_cast<std::size_t>(i),
+        writeLe32(table.bytes, LegalOffset::switchTimes + 4 * static_cast<std::size_t>(i),
                   bcdToSeconds(t));
     }
-    DefaultLegal.bytes[252] = 0;
-    DefaultLegal.bytes[LegalOffset::idC] = kDefaultLegalIdC;
-    DefaultLegal.bytes[LegalOffset::idB] = kDefaultLegalIdB;
-    DefaultLegal.bytes[LegalOffset::idA] = kDefaultLegalIdA;
+    table.bytes[LegalOffset::idC] = kDefaultLegalIdC;
+    table.bytes[LegalOffset::idB] = kDefaultLegalIdB;
+    table.bytes[LegalOffset::idA] = kDefaultLegalIdA;
+    return table;
+}
+
+void TDataModule1::defaultLegalTable() {
+    DefaultLegal = builtInLegalTable();
 }
 
 void TDataModule1::createLegalFileIfMissing() {

@@ -26,6 +26,8 @@ class TDataModule1 {
 
     // Fills DefaultLegal with the built-in table.
     void defaultLegalTable();
+    // The built-in summer-time table, as LEGAL.BIN holds it when the manager creates the file.
+    static TLegalTable builtInLegalTable();
 
     // Seconds from 31 December 1999 00:00 of a packed-BCD date and time; 0 for a second byte
     // above 59 or with a units digit above 9. The weekday is not used.

@@ -129,13 +129,18 @@ void loadSettings() {
     applyHelpLanguage();
 }
 
-bool saveSettings() {
-    const QStringList lines{
-        QStringLiteral("Lingua = ") + valueOrNull(Language),
-        QStringLiteral("mapfile = ") + valueOrNull(MapFileValue),
-        QStringLiteral("help = ") + valueOrNull(HelpLanguage),
+QStringList settingsLines(const QString& language, const QString& mapFile,
+                          const QString& helpLanguage) {
+    return {
+        QStringLiteral("Lingua = ") + valueOrNull(language),
+        QStringLiteral("mapfile = ") + valueOrNull(mapFile),
+        QStringLiteral("help = ") + valueOrNull(helpLanguage),
     };
-    return bool(kv::writeTextLines(QString::fromLatin1(kSettingsFileName), lines));
+}
+
+bool saveSettings() {
+    return bool(kv::writeTextLines(QString::fromLatin1(kSettingsFileName),
+                                   settingsLines(Language, MapFileValue, HelpLanguage)));
 }
 
 void applyHelpLanguage() {

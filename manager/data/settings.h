@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 inline constexpr char kSettingsFileName[] = "KV4720.ini";
 inline constexpr char kLanguageListFileName[] = "Language/Lingue.txt";
@@ -46,6 +47,10 @@ int loadLanguageList();
 // Reads the language list and KV4720.ini, creates KV4720.ini from the current values when it is
 // missing, and applies the help language. Shows no message.
 void loadSettings();
+
+// The three lines of KV4720.ini for these values; an empty value is written as "(null)".
+QStringList settingsLines(const QString& language, const QString& mapFile,
+                          const QString& helpLanguage);
 
 // Writes KV4720.ini whole (atomically) from Language, MapFileValue and HelpLanguage; an empty value
 // is written as "(null)". Returns false when the file could not be written; the old file then
