@@ -3,8 +3,9 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <thread>
 #include <utility>
+
+#include "poll_for.h"
 
 extern char** environ;
 
@@ -26,19 +27,6 @@ std::vector<std::string> environmentFor(const std::string& display) {
     return env;
 }
 
-// Polls `probe` every 50 ms until it gives a value or `limit` has passed.
-template <class Probe>
-auto pollFor(Probe probe, Millis limit) -> decltype(probe()) {
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-        if (auto got = probe())
-            return got;
-        if (Clock::now() >= deadline)
-            return probe();
-        std::this_thread::sleep_for(Millis(50));
-    }
-}
-
 }  // namespace
 
 XDisplay::XDisplay(std::string xvfb, std::string xdotool) : xdotool_(std::move(xdotool)) {
@@ -46,8 +34,8 @@ XDisplay::XDisplay(std::string xvfb, std::string xdotool) : xdotool_(std::move(x
     // -noreset: else the server starts anew each time its last client leaves (every xdotool
     // call), and a client that comes meanwhile finds no display.
     SpawnOptions spawn;
-    spawn.args = {std::move(xvfb), "-displayfd", "1", "-screen", "0", "1280x1024x24",
-                  "-nolisten",     "tcp",        "-noreset"};
+    spawn.args = {std::move(xvfb), "-displayfd", "1",   "-screen", "0",
+                  "1280x1024x24",  "-nolisten",  "tcp", "-noreset"};
     spawn.pipeStdout = true;
     spawn.stderrFile = "/dev/null";
     if (!server_.start(spawn))
@@ -84,26 +72,23 @@ std::optional<std::string> XDisplay::xdotool(const std::vector<std::string>& arg
 }
 
 std::optional<std::string> XDisplay::waitForWindow(const std::string& pattern, Millis limit) const {
-    return pollFor(
-        [&]() -> std::optional<std::string> {
-            auto id = xdotool({"search", "--onlyvisible", "--name", pattern});
-            if (id && id->empty())
-                return std::nullopt;
-            return id;
+    std::optional<std::string> id;
+    const bool found = pollFor(
+        [&] {
+            id = xdotool({"search", "--onlyvisible", "--name", pattern});
+            return id && !id->empty();
         },
         limit);
+    return found ? id : std::nullopt;
 }
 
 bool XDisplay::focus(const std::string& id, Millis limit) const {
     return pollFor(
-               [&]() -> std::optional<bool> {
-                   xdotool({"windowfocus", id});
-                   if (xdotool({"getwindowfocus"}) == id)
-                       return true;
-                   return std::nullopt;
-               },
-               limit)
-        .has_value();
+        [&] {
+            xdotool({"windowfocus", id});
+            return xdotool({"getwindowfocus"}) == id;
+        },
+        limit);
 }
 
 }  // namespace kv::e2e
