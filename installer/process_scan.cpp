@@ -3,9 +3,9 @@
 #include <dirent.h>
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <memory>
+
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -21,10 +21,13 @@ bool isProcessId(const char* name) {
 // The process's name and state from "PID (NAME) STATE ...". The name may itself hold blanks
 // and parentheses: it ends at the last ')'.
 bool readStat(const std::string& file, std::string& name, char& state) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // A process that ends between the open and the read makes the read fail (ESRCH): it is
+    // gone, which is no fault of the scan. No stat line comes near the cap.
+    const kv::FileBytes stat =
+        kv::readRegularFile(QString::fromStdString(file), 64 * 1024, kv::Overlong::Refuse);
+    if (!stat.result)
         return false;  // the process ended meanwhile
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = stat.bytes.toStdString();
     const std::size_t open = text.find('(');
     const std::size_t close = text.rfind(')');
     if (open == std::string::npos || close == std::string::npos || close < open ||

@@ -53,6 +53,21 @@ INSTANTIATE_TEST_SUITE_P(
             "Malformed", {{"812", "812 DPInst S"}, {"813", "813 (DPInst"}, {"814", ""}}, false}),
     [](const testing::TestParamInfo<Listing>& info) { return std::string(info.param.name); });
 
+// A process that ends between the opening of its stat file and the read gives a read error
+// (ESRCH); a folder in the stat file's place gives one too (EISDIR). The scan skips it and goes on.
+TEST(ProcessScan, AStatFileThatFailsToReadIsSkipped) {
+    QTemporaryDir proc;
+    ASSERT_TRUE(proc.isValid());
+    ASSERT_TRUE(QDir(proc.path()).mkpath("811/stat"));
+    ASSERT_TRUE(QDir(proc.path()).mkpath("812"));
+    QFile file(proc.filePath("812/stat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("812 (DPInst64) S 1 812");
+    file.close();
+    EXPECT_EQ(processNamedRuns("DPInst", proc.path().toStdString()), true);
+    EXPECT_EQ(processNamedRuns("Other", proc.path().toStdString()), false);
+}
+
 TEST(ProcessScan, UnreadableFolderGivesNoAnswer) {
     EXPECT_EQ(processNamedRuns("DPInst", "/nonexistent/proc"), std::nullopt);
 }
