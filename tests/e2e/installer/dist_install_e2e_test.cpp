@@ -45,9 +45,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// Empty when the file cannot be read: a process's stat file fails to read (ESRCH) once the
+// process has ended, which the stream insertion takes as an error instead of throwing.
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    if (in)
+        text << in.rdbuf();
+    return text.str();
 }
 
 void click(QAbstractButton* button) {
