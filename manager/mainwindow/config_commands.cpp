@@ -3,11 +3,11 @@
 #include <QByteArrayView>
 #include <atomic>
 
+#include "data/config_file.h"
 #include "data/datamodule.h"
 #include "data/dati.h"
 #include "editor/config.h"
 #include "link/usb_state.h"
-#include "mainwindow/config_file.h"
 #include "mainwindow/form1.h"
 #include "platform/atomic_file.h"
 #include "platform/file_dialogs.h"

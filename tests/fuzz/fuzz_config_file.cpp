@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "data/config_file.h"
 #include "data/config_image.h"
 #include "fuzz_support.h"
-#include "mainwindow/config_file.h"
 
 using fuzz::check;
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "config_commands_fixture.h"
-#include "mainwindow/config_file.h"
+#include "data/config_file.h"
 #include "support/special_files.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <optional>
 #include <span>
 
+#include "data/config_file.h"
 #include "data/config_image.h"
 #include "data/datamodule.h"
-#include "mainwindow/config_file.h"
 #include "platform/version_block.h"
 #include "support/special_files.h"
 #include "user_files_fixture.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/config_file.h"
+#include "data/config_file.h"
 
 #include <algorithm>
 #include <vector>
