@@ -33,10 +33,8 @@ TForm1::TForm1(QWidget* Owner, const QString& installerPath) : QWidget(Owner) {
     connectHandlers();
     showPage(Pinst);
 
+    resetInstallValues();
     SourceDir = sourceDirFor(installerPath);
-    DestDir.clear();
-    AppDescription.clear();
-    AppVersionTag.clear();
     readManagerVersion();
 
     ThreadLancio = new TThreadLancio(true);

@@ -11,6 +11,13 @@ QString DestDir;
 QString AppDescription;
 QString AppVersionTag;
 
+void resetInstallValues() {
+    SourceDir.clear();
+    DestDir.clear();
+    AppDescription.clear();
+    AppVersionTag.clear();
+}
+
 QString sourceDirFor(const QString& installerPath) {
     // The folder of the executable, whatever the installer's file is called.
     return QFileInfo(installerPath).absolutePath() + QStringLiteral("/Telk");

@@ -13,6 +13,9 @@ extern QString AppDescription;
 // FileVersion of the manager's executable cut to its first two parts ("1.0.0.0" gives "1_0").
 extern QString AppVersionTag;
 
+// Puts the four back to what the program starts with: all empty.
+void resetInstallValues();
+
 // The folder beside the installer's executable that holds the manager's files.
 QString sourceDirFor(const QString& installerPath);
 

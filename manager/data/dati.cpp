@@ -27,7 +27,7 @@ std::atomic<int> DefaultMasterAddress{0};
 std::atomic<int> ConfigMasterAddress{0};
 
 QString ConfigFileName;
-QString HelpLanguage = QStringLiteral("italiano");
+QString HelpLanguage = QString::fromLatin1(kStartHelpLanguage);
 QString Language;
 QString MapFileValue;
 std::array<QString, 10> LanguageList;

@@ -51,7 +51,12 @@ extern std::atomic<int> DefaultMasterAddress;  // 0..5
 extern std::atomic<int> ConfigMasterAddress;   // master flags byte, 0..255
 
 extern QString ConfigFileName;
-extern QString HelpLanguage;  // "italiano" at start
+inline constexpr char kStartHelpLanguage[] = "italiano";
+extern QString HelpLanguage;  // kStartHelpLanguage at start
 extern QString Language;
 extern QString MapFileValue;
 extern std::array<QString, 10> LanguageList;
+
+// Puts the values above and the name lists back to what the program starts with. The views the
+// windows register are left to them.
+void resetDataState();

@@ -1,5 +1,9 @@
 #include "link/usb_state.h"
 
+#include <initializer_list>
+
+#include "link/usb_io.h"
+
 TThreadUsb* ThreadUsb = nullptr;
 std::atomic<int> UsbStep{0};
 std::atomic<int> ConnectionState{csNotConnected};
@@ -7,3 +11,13 @@ std::atomic<int> UsbPage{0};
 std::atomic<int> UsbPageCounter{0};
 std::atomic<int> UsbBlock{0};
 std::atomic<int> UsbRetries{0};
+
+void resetLinkState() {
+    UsbStep = 0;
+    ConnectionState = csNotConnected;
+    for (std::atomic<int>* counter : {&UsbPage, &UsbPageCounter, &UsbBlock, &UsbRetries})
+        *counter = 0;
+    UsbHandle = 0;
+    UsbReadTimeout = 300;
+    UsbWriteTimeout = 300;
+}

@@ -31,3 +31,7 @@ extern std::atomic<int> UsbPage;         // master status page of the next read 
 extern std::atomic<int> UsbPageCounter;  // page-0 reads since the last page-1 read
 extern std::atomic<int> UsbBlock;        // configuration block of the next transfer step, 0..128
 extern std::atomic<int> UsbRetries;      // refusals in a row; the step fails at the third
+
+// Puts the values above and the device access's (usb_io.h) back to what the program starts with,
+// while no worker runs and no device is open. The worker itself is left to its owner.
+void resetLinkState();

@@ -362,3 +362,6 @@ class TForm1 : public QMainWindow,
 extern TForm1* Form1;
 // The current directory when the main window was constructed (empty before).
 extern QString StartDir;
+
+// Puts StartDir and EditFlags back to what the program starts with, while no window is there.
+void resetMainWindowState();

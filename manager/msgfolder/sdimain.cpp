@@ -26,6 +26,12 @@ QString msgFolderPath;
 QString msgListPath;
 msgfolder::MsgFileSizes msgFileSize{};
 
+void resetMsgFolderState() {
+    msgFolderPath.clear();
+    msgListPath.clear();
+    msgFileSize.fill(0);
+}
+
 namespace {
 
 constexpr int kKeyColumnWidth = 43;

@@ -23,6 +23,8 @@ class QToolBar;
 extern QString msgFolderPath;
 extern QString msgListPath;
 extern msgfolder::MsgFileSizes msgFileSize;
+// Puts the three back to what the program starts with.
+void resetMsgFolderState();
 
 class TSDIAppForm : public QDialog {
     Q_OBJECT

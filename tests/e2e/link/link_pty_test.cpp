@@ -28,7 +28,15 @@ constexpr int kLateReplyRecoveries = 20;
 
 class LinkPtyTest : public ::testing::Test {
   protected:
-    void TearDown() override { EXPECT_TRUE(shutdownLink()); }
+    void SetUp() override {
+        resetDataState();
+        resetLinkState();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(shutdownLink());
+        resetDataState();
+        resetLinkState();
+    }
 
     bool startSim(bool player) {
         if (!folder_.ok()) {

@@ -72,9 +72,6 @@ class PlayerE2ETest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        FirstStatusAfterConnect = 0;
-        reqPlayerWrite = 0;
-        reqLegalTableSend = 0;
         const std::string folder = folder_.path().toStdString();
         kv::e2e::SimOptions options(folder + "/tty");
         options.player().trace(folder + "/trace.txt").control(folder + "/control");
@@ -86,8 +83,6 @@ class PlayerE2ETest : public MainWindowTest {
         endWindow();  // the link goes first, while the sim still answers
         dataModule_.reset();
         DataModule1 = nullptr;
-        LegalTable.fill(0);
-        LegalTableId = 0;
         MainWindowTest::TearDown();
         sim_.reset();
     }

@@ -32,7 +32,7 @@ class EditorTest : public testing::Test {
         ASSERT_TRUE(folder_.isValid());
         previousDir_ = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(folder_.path()));
-        resetState();
+        resetDataState();
         // The main window's help picture, as the program passes it.
         const QPixmap glyph(QStringLiteral(KV4720_HELP_GLYPH));
         ASSERT_FALSE(glyph.isNull());
@@ -45,18 +45,8 @@ class EditorTest : public testing::Test {
             form_->close();
         }
         form_.reset();
-        resetState();
+        resetDataState();
         QDir::setCurrent(previousDir_);
-    }
-
-    static void resetState() {
-        ConfigImage.bytes.fill(0);
-        editImage.bytes.fill(0);
-        ConfigModified = 0;
-        ConfigOrigin = coDefault;
-        reqConfigUpload = 0;
-        HelpLanguage = QStringLiteral("italiano");
-        resetNamesToDefaults();
     }
 
     TForm2& open() {

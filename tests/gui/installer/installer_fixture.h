@@ -21,6 +21,7 @@
 #include <memory>
 #include <ostream>
 
+#include "data/dati.h"
 #include "installer/esegui.h"
 #include "installer/inst.h"
 #include "installer/install_values.h"
@@ -61,12 +62,20 @@ class InstallerTest : public testing::Test {
         qputenv("FAKE_DRIVER_LOG", QFile::encodeName(driverLog()));
         qputenv("FAKE_DRIVER_RELEASE", QFile::encodeName(folder_.filePath("release")));
         qputenv("FAKE_DRIVER_MODE", "plain");
+        resetSharedState();
     }
 
     void TearDown() override {
         form_.reset();
         release();
         QDir::setCurrent(previousDir_);
+        resetSharedState();
+    }
+
+    // The installation lays down the manager's first-start files from the manager's own values.
+    static void resetSharedState() {
+        resetDataState();
+        resetInstallValues();
     }
 
     QString root() const { return folder_.filePath("opt"); }

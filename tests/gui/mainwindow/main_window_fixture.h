@@ -21,6 +21,7 @@
 #include "link/thread_usb.h"
 #include "link/usb_state.h"
 #include "mainwindow/form1.h"
+#include "msgfolder/sdimain.h"
 
 class MainWindowTest : public testing::Test {
   protected:
@@ -40,17 +41,10 @@ class MainWindowTest : public testing::Test {
     }
 
     static void resetSharedState() {
-        HelpLanguage = QStringLiteral("italiano");
-        Language.clear();
-        MapFileValue.clear();
-        LanguageList.fill(QString());
-        resetNamesToDefaults();
-        ConfigOrigin = coDefault;
-        ConfigModified = 0;
-        DefaultMasterAddress = 0;
-        ConfigMasterAddress = 0;
-        ConnectionState = csNotConnected;
-        EditFlags = TEditFlags{};
+        resetDataState();
+        resetLinkState();
+        resetMsgFolderState();
+        resetMainWindowState();
     }
 
     // Files to find in the folder before the window starts.

@@ -57,10 +57,8 @@ class MsgFolderWindowTest : public testing::Test, protected kv::test::TempFolder
     }
 
     static void resetSharedState() {
-        msgFolderPath.clear();
-        msgListPath.clear();
-        msgFileSize.fill(0);
-        HelpLanguage = QStringLiteral("italiano");
+        resetDataState();
+        resetMsgFolderState();
     }
 
     // A fake "xdg-open" that notes its arguments, and notes again when it is about to end, a

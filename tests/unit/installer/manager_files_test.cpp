@@ -60,16 +60,6 @@ QStringList managerFileNames() {
     return names;
 }
 
-// The data module's values as a new run of the manager starts with them.
-void startValues() {
-    Language.clear();
-    MapFileValue.clear();
-    HelpLanguage = QStringLiteral("italiano");
-    resetNamesToDefaults();
-    LegalTable.fill(0);
-    LegalTableId = 0;
-}
-
 // Runs `body` in a child that has become the ordinary user, in `folder`, with `groups` as its
 // supplementary groups; its exit code (255: it could not become that user).
 int runAsUser(const QString& folder, std::vector<gid_t> groups, const std::function<int()>& body) {
@@ -96,7 +86,7 @@ class ManagerFiles : public testing::Test {
     }
     void TearDown() override {
         QDir::setCurrent(previousDir_);
-        startValues();
+        resetDataState();
     }
 
     QTemporaryDir temp_;
@@ -109,7 +99,7 @@ TEST_F(ManagerFiles, FirstStartContentsAreWhatTheManagerWrites) {
     const QString folder = temp_.filePath("first-start");
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QDir::setCurrent(folder));
-    startValues();
+    resetDataState();
     ASSERT_TRUE(saveSettings());
     ASSERT_TRUE(saveUnitNames() && saveZoneNames() && saveOutputNames() && saveInputNames() &&
                 saveMusicNames());
@@ -245,7 +235,7 @@ class InstalledByRoot : public ManagerFiles {
 TEST_F(InstalledByRoot, UserOfTheGroupKeepsTheSettingsBetweenRuns) {
     enum { kSettingsNotSaved = 1, kNamesNotSaved = 2, kWrongTable = 4 };
     const int firstRun = runAsUser(installed_, {kDeviceGroup}, [] {
-        startValues();
+        resetDataState();
         loadSettings();
         loadUnitNames();
         HelpLanguage = QStringLiteral("english");
@@ -262,7 +252,7 @@ TEST_F(InstalledByRoot, UserOfTheGroupKeepsTheSettingsBetweenRuns) {
 
     enum { kHelpLost = 1, kNameLost = 2 };
     const int secondRun = runAsUser(installed_, {kDeviceGroup}, [] {
-        startValues();
+        resetDataState();
         loadSettings();
         loadUnitNames();
         loadZoneNames();

@@ -6,6 +6,7 @@
 #include "fake_device.h"
 #include "link/usb_frame.h"
 #include "link/usb_io.h"
+#include "link/usb_state.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ Bytes stuff(const Bytes& plain) {
 class UsbIoTest : public testing::Test {
   protected:
     void SetUp() override {
+        resetLinkState();
         ASSERT_EQ(openUsb(), 1);
         device->calls.clear();
     }
@@ -58,7 +60,7 @@ class UsbIoTest : public testing::Test {
         if (UsbHandle != 0) {
             FT_Close(UsbHandle);
         }
-        UsbHandle = 0;
+        resetLinkState();
     }
 
     std::shared_ptr<FakeDeviceState> device = std::make_shared<FakeDeviceState>();

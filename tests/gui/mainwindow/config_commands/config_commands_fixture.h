@@ -41,23 +41,10 @@ inline std::ostream& operator<<(std::ostream& out, const OriginState& s) {
 
 class ConfigCommandsTest : public MainWindowTest {
   protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        resetConfigState();
-    }
-
     void TearDown() override {
         delete DataModule1;
         DataModule1 = nullptr;
         MainWindowTest::TearDown();
-        resetConfigState();
-    }
-
-    static void resetConfigState() {
-        ConfigImage.bytes.fill(0);
-        ConfigFileName.clear();
-        reqConfigUpload = 0;
-        reqConfigDownload = 0;
     }
 
     // The window, then the data module with the default of master 0, in the program's order.

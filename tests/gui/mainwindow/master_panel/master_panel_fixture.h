@@ -24,22 +24,6 @@ inline constexpr std::uint32_t absent = kv::clActiveBorder;
 
 class MasterPanelTest : public MainWindowTest {
   protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        clearLinkState();
-    }
-    void TearDown() override {
-        MainWindowTest::TearDown();
-        clearLinkState();
-    }
-
-    static void clearLinkState() {
-        MasterStatus = TMasterStatus{};
-        reqMasterWrite = 0;
-        reqMasterClockWrite = 0;
-        FirstStatusAfterConnect = 0;
-    }
-
     // A status read: the given bytes over zeros, as the link would copy a page in.
     static void readStatus(std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes) {
         MasterStatus = TMasterStatus{};

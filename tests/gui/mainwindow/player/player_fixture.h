@@ -23,20 +23,7 @@ class PlayerPanelTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        resetLinkState();
-    }
-    void TearDown() override {
-        MainWindowTest::TearDown();
-        resetLinkState();
-    }
-    static void resetLinkState() {
-        std::lock_guard lock(StatusImageMutex);
-        PlayerStatus = TPlayerStatus{};
-        MasterStatus = TMasterStatus{};
         LegalTableId = kBuiltInLegalId;
-        reqPlayerWrite = 0;
-        reqLegalTableSend = 0;
-        FirstStatusAfterConnect = 0;
     }
 
     // The window, shown, in the player layout.

@@ -14,7 +14,6 @@ class ReportMenuTest : public ConfigCommandsTest {
   protected:
     void SetUp() override {
         ConfigCommandsTest::SetUp();
-        MasterStatus = TMasterStatus{};
         report_ = std::make_unique<TForm3>();
         Form3 = report_.get();
     }
@@ -23,7 +22,6 @@ class ReportMenuTest : public ConfigCommandsTest {
         Form3 = nullptr;
         report_.reset();
         ConfigCommandsTest::TearDown();
-        MasterStatus = TMasterStatus{};
     }
 
     // The window with its data module and a master connected whose status the panel shows.

@@ -65,11 +65,7 @@ class UserFilesTest : public ::testing::Test {
         ASSERT_TRUE(dir_.isValid());
         previousDir_ = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-        HelpLanguage = QStringLiteral("italiano");
-        Language.clear();
-        MapFileValue.clear();
-        LanguageList.fill(QString());
-        resetNamesToDefaults();
+        resetDataState();
         setHelpLanguageView(&view_);
         setNameListView(&view_);
     }

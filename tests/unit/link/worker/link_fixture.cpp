@@ -1,29 +1,11 @@
 #include "link_fixture.h"
 
 #include "data/dati.h"
-#include "link/usb_io.h"
 #include "link/usb_state.h"
 
-namespace {
-
-void resetLinkGlobals() {
-    for (std::atomic<int>* v :
-         {&UsbStep, &ConnectionState, &UsbPage, &UsbPageCounter, &UsbBlock, &UsbRetries,
-          &UsbOperation, &UsbProgress, &FirstStatusAfterConnect, &reqMasterWrite,
-          &reqMasterClockWrite, &reqConfigDownload, &reqConfigUpload, &reqPlayerWrite,
-          &reqLegalTableSend, &ConfigOrigin, &ConfigModified, &ConfigMasterAddress}) {
-        *v = 0;
-    }
-    MasterStatus = {};
-    PlayerStatus = {};
-    ConfigImage = {};
-    LegalTable = {};
-}
-
-}  // namespace
-
 void LinkTest::SetUp() {
-    resetLinkGlobals();
+    resetDataState();
+    resetLinkState();
 }
 
 void LinkTest::TearDown() {
