@@ -1,10 +1,7 @@
 #include "platform/help_button.h"
 
-THelpButton::THelpButton(QWidget* parent, const char* name, int helpContext,
-                         const char* helpKeyword)
-    : QToolButton(parent),
-      helpContext_(helpContext),
-      helpKeyword_(QString::fromLatin1(helpKeyword)) {
+THelpButton::THelpButton(QWidget* parent, const char* name, int helpContext)
+    : QToolButton(parent), helpContext_(helpContext) {
     setObjectName(name);
     setFixedSize(22, 22);
     setFocusPolicy(Qt::NoFocus);

@@ -2,16 +2,14 @@
 // opens the help at its context when it is clicked. The main window's panels and the editor use it.
 #pragma once
 
-#include <QString>
 #include <QToolButton>
 
 class THelpButton : public QToolButton {
     Q_OBJECT
   public:
-    THelpButton(QWidget* parent, const char* name, int helpContext, const char* helpKeyword);
+    THelpButton(QWidget* parent, const char* name, int helpContext);
 
     int HelpContext() const { return helpContext_; }
-    QString HelpKeyword() const { return helpKeyword_; }
 
   signals:
     void mouseLeft();
@@ -21,5 +19,4 @@ class THelpButton : public QToolButton {
 
   private:
     int helpContext_;
-    QString helpKeyword_;
 };

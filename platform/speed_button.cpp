@@ -1,7 +1,6 @@
 #include "platform/speed_button.h"
 
 #include <qdrawutil.h>
-#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -93,21 +92,6 @@ void SpeedButton::setGlyphLayout(GlyphLayout layout) {
     }
 }
 
-void SpeedButton::setFlat(bool flat) {
-    if (flat != flat_) {
-        flat_ = flat;
-        setAttribute(Qt::WA_Hover, flat);
-        update();
-    }
-}
-
-bool SpeedButton::event(QEvent* event) {
-    if (flat_ && (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)) {
-        update();
-    }
-    return QAbstractButton::event(event);
-}
-
 QSize SpeedButton::sizeHint() const {
     const QFontMetrics fm = fontMetrics();
     const QSize textSize =
@@ -137,13 +121,8 @@ void SpeedButton::paintEvent(QPaintEvent*) {
     // A button stuck down shows a lighter face, as the class library's dither does.
     const QColor face = (down_ && !pressed) ? pal.color(QPalette::Active, QPalette::Midlight)
                                             : pal.color(QPalette::Active, QPalette::Button);
-    const bool edges = !flat_ || sunken || (isEnabled() && underMouse());
-    if (edges) {
-        qDrawWinButton(&painter, r, pal, sunken, nullptr);
-        painter.fillRect(r.adjusted(2, 2, -2, -2), face);
-    } else {
-        painter.fillRect(r, face);
-    }
+    qDrawWinButton(&painter, r, pal, sunken, nullptr);
+    painter.fillRect(r.adjusted(2, 2, -2, -2), face);
     if (sunken) {
         r.translate(1, 1);
     }

@@ -34,23 +34,14 @@ class SpeedButton : public QAbstractButton {
     void setDown(bool down);
     bool isDown() const = delete;
 
-    const QPixmap& glyph() const { return glyph_; }
     void setGlyph(const QPixmap& glyph);
-    GlyphLayout glyphLayout() const { return layout_; }
     void setGlyphLayout(GlyphLayout layout);
-
-    bool flat() const { return flat_; }
-    void setFlat(bool flat);
-
-    int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
 
     QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void nextCheckState() override;
-    bool event(QEvent* event) override;
 
   private:
     void changeDown(bool down);
@@ -59,11 +50,9 @@ class SpeedButton : public QAbstractButton {
     int groupIndex_ = 0;
     bool allowAllUp_ = false;
     bool down_ = false;
-    bool flat_ = false;
     QPixmap glyph_;
     QPixmap disabledGlyph_;
     GlyphLayout layout_ = GlyphLayout::Left;
-    int tag_ = 0;
 };
 
 }  // namespace kv

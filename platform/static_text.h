@@ -29,7 +29,6 @@ class StaticText : public QWidget {
     std::uint32_t color() const { return color_; }
     void setColor(std::uint32_t windowsColor);
 
-    std::uint32_t fontColor() const { return fontColor_; }
     void setFontColor(std::uint32_t windowsColor);
 
     // Horizontal placement of the text (left, centre or right); the text is centred vertically.

@@ -1,10 +1,7 @@
 #include "platform/text_file.h"
 
-#include <fcntl.h>
 #include <iconv.h>
-#include <unistd.h>
 
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 
@@ -139,31 +136,6 @@ QStringList splitTextLines(const QString& text) {
 
 FileResult writeTextLines(const QString& path, const QStringList& lines, AtLink atLink) {
     return writeFileAtomic(path, encodeTextLines(lines), atLink);
-}
-
-FileResult appendTextLines(const QString& path, const QStringList& lines) {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return FileResult::failure(errno);
-    const QByteArray data = encodeTextLines(lines);
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t w = ::write(fd, p, static_cast<size_t>(left));
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w < 0) {
-            const int errnum = errno;
-            ::close(fd);
-            return FileResult::failure(errnum);
-        }
-        p += w;
-        left -= w;
-    }
-    if (::close(fd) != 0)
-        return FileResult::failure(errno);
-    return FileResult::success();
 }
 
 std::optional<QString> readTextFile(const QString& path, qsizetype maxBytes, FileResult* result) {

@@ -32,9 +32,6 @@ QStringList splitTextLines(const QString& text);
 FileResult writeTextLines(const QString& path, const QStringList& lines,
                           AtLink atLink = AtLink::WriteTarget);
 
-// Adds lines at the end of the file (creating it), for logs written line by line.
-FileResult appendTextLines(const QString& path, const QStringList& lines);
-
 // Reads a text file, at most its first `maxBytes` bytes: what lies beyond is not read, as if the
 // file ended there. Only a regular file is read, without blocking (regular_file.h); empty with
 // `result` holding the cause when the file cannot be read.

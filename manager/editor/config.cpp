@@ -229,7 +229,7 @@ void TForm2::createHelpButtons(const QPixmap& helpGlyph) {
         const ButtonDef& def = buttons[i];
         const bool onSheet = i < Sheets.size();
         auto* button = new THelpButton(onSheet ? Sheets[i] : static_cast<QWidget*>(Panel1),
-                                       def.name, def.context, "");
+                                       def.name, def.context);
         button->move(onSheet ? QPoint(795, 245) : QPoint(808, 320));
         // 8. A help-kind button: no caption, the main window's help glyph.
         button->setText(QString());

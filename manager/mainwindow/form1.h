@@ -330,9 +330,6 @@ class TForm1 : public QMainWindow,
   private:
     // ---- end player panel ----
 
-    // ---- Config menu (config_commands.cpp) ----
-    // ---- end Config menu ----
-
     // ---- Report menu (report_menu.cpp) ----
   public:
     // The pre-check of every report (kind 0 status, else a configuration report): 0 when the

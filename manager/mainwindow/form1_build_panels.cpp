@@ -26,35 +26,33 @@ struct PanelDef {
     THelpButton* TForm1::*button;
     const char* buttonName;
     int helpContext;
-    const char* helpKeyword;
 };
 
 // In the order in which the builder prepares the help buttons.
 const PanelDef kPanels[] = {
     {&TForm1::PanelMusic, "PanelMusic", 1, "panel_music.png", "Music input frame", &TForm1::BbMusic,
-     "BbMusic", 3003, "MUSIC_PANEL"},
+     "BbMusic", 3003},
     {&TForm1::PanelSpeech, "PanelSpeech", 2, "panel_speech.png", "Speech input frame",
-     &TForm1::BbSpeech, "BbSpeech", 3004, "SPEECH_PANEL"},
+     &TForm1::BbSpeech, "BbSpeech", 3004},
     {&TForm1::PanelVox, "PanelVox", 3, "panel_vox.png", "Vox input frame", &TForm1::BbVox, "BbVox",
-     3005, "VOX_PANEL"},
+     3005},
     {&TForm1::PanelIn, "PanelIn", 6, "panel_in.png", "Digital input frame", &TForm1::BbIn, "BbIn",
-     3001, "IN_PANEL"},
+     3001},
     {&TForm1::PanelUnit, "PanelUnit", 5, "panel_unit.png", "Unit frame", &TForm1::BbUnit, "BbUnit",
-     3010, "UNIT_PANEL"},
+     3010},
     {&TForm1::PanelMuSel, "PanelMuSel", 4, "panel_musel.png", "Music selection frame",
-     &TForm1::BbMuSel, "BbMuSel", 3011, "MUSIC_SELECTION"},
+     &TForm1::BbMuSel, "BbMuSel", 3011},
     {&TForm1::PanelSlave, "PanelSlave", 7, "panel_slave.png", "Zone frame", &TForm1::BbSlave,
-     "BbSlave", 3006, "ZONE_PANEL"},
+     "BbSlave", 3006},
     {&TForm1::PanelOut, "PanelOut", 8, "panel_out.png", "Digital output frame", &TForm1::BbOut,
-     "BbOut", 3007, "OUT_PANEL"},
+     "BbOut", 3007},
     {&TForm1::PanelGroup, "PanelGroup", 10, "panel_group.png", "Group frame", &TForm1::BbGroup,
-     "BbGroup", 3008, "GROUP_PANEL"},
+     "BbGroup", 3008},
     {&TForm1::PanelAtt, "PanelAtt", 9, "panel_att.png", "Active source frame", &TForm1::BbAtt,
-     "BbAtt", 3009, "ACTIVE_SOURCE"},
+     "BbAtt", 3009},
     {&TForm1::PanelAddr, "PanelAddr", 11, "panel_addr.png", "Master connection frame",
-     &TForm1::BbAddr, "BbAddr", 3002, "MASTER_PANEL"},
-    {&TForm1::PanelAX, "PanelAX", 0, nullptr, nullptr, &TForm1::BbLegal, "BbLegal", 5000,
-     "IN_PANEL"},
+     &TForm1::BbAddr, "BbAddr", 3002},
+    {&TForm1::PanelAX, "PanelAX", 0, nullptr, nullptr, &TForm1::BbLegal, "BbLegal", 5000},
 };
 
 }  // namespace
@@ -78,8 +76,7 @@ void TForm1::createPanels() {
             picture->setToolTip(QString::fromLatin1(def.hint));
             Images[def.image] = picture;
         }
-        this->*def.button =
-            new THelpButton(panel, def.buttonName, def.helpContext, def.helpKeyword);
+        this->*def.button = new THelpButton(panel, def.buttonName, def.helpContext);
     }
 }
 

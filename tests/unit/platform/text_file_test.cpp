@@ -108,16 +108,4 @@ TEST(TextFile, ReadFailureReportsTheSystemReason) {
     EXPECT_EQ(result.error, EISDIR);
 }
 
-TEST(TextFile, AppendAddsLinesAtTheEnd) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("error.log");
-    ASSERT_TRUE(kv::appendTextLines(path, {"first"}));
-    ASSERT_TRUE(kv::appendTextLines(path, {QString::fromUtf8("sì"), "third"}));
-    EXPECT_EQ(readBytes(path), QByteArray("first\r\ns\xEC\r\nthird\r\n"));
-
-    const kv::FileResult r = kv::appendTextLines(dir.filePath("no/such/folder/x.log"), {"x"});
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, ENOENT);
-}
-
 }  // namespace
