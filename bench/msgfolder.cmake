@@ -1,5 +1,3 @@
 # Opening a message folder with every kind of index problem, offscreen (reports figures only).
-if(TARGET kvmsgfolder)
-  add_executable(msgfolder_bench ${CMAKE_CURRENT_LIST_DIR}/msgfolder_bench.cpp ${KV4720_QT_BENCH_MAIN})
-  target_link_libraries(msgfolder_bench PRIVATE kvmsgfolder benchmark::benchmark Qt6::Widgets)
-endif()
+add_executable(msgfolder_bench ${CMAKE_CURRENT_LIST_DIR}/msgfolder_bench.cpp ${KV4720_QT_BENCH_MAIN})
+target_link_libraries(msgfolder_bench PRIVATE kvmsgfolder benchmark::benchmark Qt6::Widgets)

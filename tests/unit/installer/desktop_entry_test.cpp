@@ -119,7 +119,10 @@ TEST_P(LauncherCharacters, RefusedExactlyWhereLaunchersDisagree) {
     const QString started = temp.filePath("started");
     QFile program(folder + "/kv4720");
     ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-    program.write("#!/bin/sh\npwd > '" + QFile::encodeName(started) + "'\n");
+    // Written under another name and renamed: the file appears with its whole contents.
+    const QByteArray startedFile = QFile::encodeName(started);
+    program.write("#!/bin/sh\npwd > '" + startedFile + ".part' && mv '" + startedFile + ".part' '" +
+                  startedFile + "'\n");
     program.close();
     program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                            QFileDevice::ExeOwner);

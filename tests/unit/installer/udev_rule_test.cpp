@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -127,9 +128,17 @@ TEST_F(UdevRule, MissingRulesFolderFails) {
     EXPECT_EQ(udevadmCalls(), "");
 }
 
+// As root the program runs as the unprivileged user "nobody", who may not reach the build tree
+// (a checkout in a private folder): it runs from a copy in a folder everyone may enter.
 TEST_F(UdevRule, WithoutRootSaysToRunItWithSudoAndFails) {
     fakeUdevadm(0);
     const std::string errors = temp_.file("stderr");
+    const std::string program = temp_.file("driver/kv4720-udev-rule");
+    ASSERT_EQ(chmod(temp_.path().c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(temp_.file("driver").c_str(), 0755), 0);
+    std::error_code copyError;
+    ASSERT_TRUE(std::filesystem::copy_file(kProgram, program, copyError)) << copyError.message();
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -141,16 +150,18 @@ TEST_F(UdevRule, WithoutRootSaysToRunItWithSudoAndFails) {
             _exit(90);
         setenv("KV4720_UDEV_RULES_DIR", rules_.c_str(), 1);
         setenv("PATH", bin_.c_str(), 1);
-        execl(kProgram.c_str(), "kv4720-udev-rule", static_cast<char*>(nullptr));
+        execl(program.c_str(), "kv4720-udev-rule", static_cast<char*>(nullptr));
         _exit(92);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 90) << "could not become the user nobody";
+    ASSERT_NE(WEXITSTATUS(status), 92) << "could not start " << program;
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string text = readFile(errors);
     EXPECT_NE(text.find("needs root"), std::string::npos) << text;
-    EXPECT_NE(text.find("sudo \"" + kProgram + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find("sudo \"" + program + "\""), std::string::npos) << text;
     EXPECT_EQ(access(rule().c_str(), F_OK), -1);
     EXPECT_EQ(udevadmCalls(), "");
 }
