@@ -8,6 +8,7 @@
 #include <QFile>
 #include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "installer/install_fs.h"
@@ -134,13 +135,7 @@ class Copier {
         error = copyBytes(in.get(), out.get());
         if (error == 0)
             error = settleFile(out.get(), info.st_mode);
-        if (const int closed = out.close(); error == 0)
-            error = closed;
-        if (error == 0 && ::renameat(to, part.c_str(), to, name.c_str()) != 0)
-            error = lastError();
-        if (error != 0)
-            ::unlinkat(to, part.c_str(), 0);
-        return error;
+        return installfs::commitPart(to, std::move(out), part, name, error);
     }
 
     int copyLink(int from, int to, const std::string& name, const struct stat& info) const {
@@ -158,11 +153,7 @@ class Copier {
         if (owner_ == CopyOwner::System &&
             ::fchownat(to, part.c_str(), 0, 0, AT_SYMLINK_NOFOLLOW) != 0)
             error = lastError();
-        if (error == 0 && ::renameat(to, part.c_str(), to, name.c_str()) != 0)
-            error = lastError();
-        if (error != 0)
-            ::unlinkat(to, part.c_str(), 0);
-        return error;
+        return installfs::commitPart(to, Fd(), part, name, error);
     }
 
     // The system's error of the failed step (a full disk gives ENOSPC, not a general I/O error).

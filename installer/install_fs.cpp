@@ -163,4 +163,14 @@ int createPartLink(int folder, const std::string& target, std::string& name) {
     return EEXIST;
 }
 
+int commitPart(int folder, Fd out, const std::string& part, const std::string& name, int error) {
+    if (const int closed = out.close(); error == 0)
+        error = closed;
+    if (error == 0 && ::renameat(folder, part.c_str(), folder, name.c_str()) != 0)
+        error = errno != 0 ? errno : EIO;
+    if (error != 0)
+        ::unlinkat(folder, part.c_str(), 0);
+    return error;
+}
+
 }  // namespace installfs

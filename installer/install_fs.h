@@ -62,4 +62,9 @@ Fd createPartFile(int folder, std::string& name, int& error);
 // 0, or the errno.
 int createPartLink(int folder, const std::string& target, std::string& name);
 
+// Ends the making of a part file or link: closes `out` (empty for a link), then renames `part`
+// over `name` in `folder` unless `error` tells of a failure already. When anything failed, the
+// part is removed and the entry at `name` stays as it was. 0, or the errno of the first failure.
+int commitPart(int folder, Fd out, const std::string& part, const std::string& name, int error);
+
 }  // namespace installfs
