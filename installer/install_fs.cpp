@@ -1,5 +1,6 @@
 #include "installer/install_fs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -134,6 +135,28 @@ Fd openFolderPath(const std::string& path, const FolderCreation& how, int& error
         return {};
     }
     return openSubfolder(above.get(), name, how, error);
+}
+
+int listFolder(int folder, std::vector<std::string>& names) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno != 0 ? errno : EIO;
+    DIR* listing = ::fdopendir(fd);
+    if (listing == nullptr) {
+        const int error = errno != 0 ? errno : EIO;
+        ::close(fd);
+        return error;
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(listing);
+    return error;
 }
 
 Fd createPartFile(int folder, std::string& name, int& error) {

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace installfs {
 
@@ -53,6 +54,9 @@ Fd openSubfolder(int parent, const std::string& name, const FolderCreation& how,
 // The folder `path`: the folders above its last part as they are (links followed, made when
 // missing and `how.create`), its last part as openSubfolder opens it.
 Fd openFolderPath(const std::string& path, const FolderCreation& how, int& error);
+
+// The names in `folder`, "." and ".." left out, appended to `names`. 0, or the errno.
+int listFolder(int folder, std::vector<std::string>& names);
 
 // A new file under a fresh name in `folder` (".kv4720-copy.XXXXXX"), created exclusively with
 // mode 0600, open for writing; `name` receives its name.

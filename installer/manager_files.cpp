@@ -117,6 +117,15 @@ std::optional<gid_t> deviceGroup() {
     return found->gr_gid;
 }
 
+std::vector<std::string> sharedFileNames() {
+    std::vector<std::string> names;
+    if (deviceGroup()) {
+        for (const ManagerFile& file : managerFiles())
+            names.push_back(file.name);
+    }
+    return names;
+}
+
 CopyResult shareManagerFiles(const QString& folder, gid_t group) {
     const std::string path = QFile::encodeName(folder).toStdString();
     int error = 0;
