@@ -11,6 +11,9 @@ namespace msgfolder {
 void PrintTo(const MsgProblem& p, std::ostream* os) {
     *os << "{row " << p.row << ", code " << p.code << "}";
 }
+void PrintTo(const MsgRow& r, std::ostream* os) {
+    *os << "{" << r.key.toStdString() << ", " << r.description.toStdString() << "}";
+}
 }  // namespace msgfolder
 
 using namespace msgfolder;
