@@ -288,8 +288,9 @@ TEST_F(InstallerTest, UncheckedShortcutCopiesOverTheOldFilesWithoutALauncher) {
     EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
     EXPECT_EQ(readFile(installed() + "/kv4720"), readFile(dist_ + "/Telk/kv4720"));
     EXPECT_EQ(readFile(installed() + "/Language/Lingue.txt"), "italiano\r\nenglish\r\n");
-    if (kept)
+    if (kept) {
         EXPECT_EQ(readFile(installed() + "/KV4720.ini"), "Lingua = english\r\n");
+    }
     EXPECT_FALSE(QFileInfo::exists(launchers()));
 }
 
