@@ -1,6 +1,5 @@
 #include "installer/folder_copy.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +7,10 @@
 #include <QFile>
 #include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "installer/foreign_entries.h"
 #include "installer/install_fs.h"
 #include "platform/write_all.h"
 
@@ -33,32 +34,10 @@ int lastError() {
     return errno != 0 ? errno : EIO;
 }
 
-// The names in a folder, "." and ".." left out.
-int listFolder(int folder, std::vector<std::string>& names) {
-    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return lastError();
-    DIR* listing = ::fdopendir(fd);
-    if (listing == nullptr) {
-        const int error = lastError();
-        ::close(fd);
-        return error;
-    }
-    errno = 0;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-        errno = 0;
-    }
-    const int error = errno;
-    ::closedir(listing);
-    return error;
-}
-
 class Copier {
   public:
-    explicit Copier(CopyOwner owner) : owner_(owner) {}
+    Copier(CopyOwner owner, std::vector<std::string> alsoHeld)
+        : owner_(owner), alsoHeld_(std::move(alsoHeld)) {}
 
     // A folder is private to root until settleFolder gives it its mode; the caller's new folders
     // get the usual mode (less the umask).
@@ -73,11 +52,16 @@ class Copier {
         return 0;
     }
 
-    CopyResult copyFolder(int from, const std::string& fromPath, int to,
-                          const std::string& toPath) const {
+    // `top`: `to` is the installation folder itself.
+    CopyResult copyFolder(int from, const std::string& fromPath, int to, const std::string& toPath,
+                          bool top) const {
         std::vector<std::string> names;
-        if (const int error = listFolder(from, names); error != 0)
+        if (const int error = installfs::listFolder(from, names); error != 0)
             return failure(error, fromPath);
+        if (owner_ == CopyOwner::System) {
+            if (CopyResult found = refuseForeign(to, toPath, names, top); found.error != 0)
+                return found;
+        }
         for (const std::string& name : names) {
             const std::string source = fromPath + "/" + name;
             struct stat info {};
@@ -113,7 +97,21 @@ class Copier {
             return failure(error, target);
         if ((error = settleFolder(out.get())) != 0)
             return failure(error, target);
-        return copyFolder(in.get(), source, out.get(), target);
+        return copyFolder(in.get(), source, out.get(), target, false);
+    }
+
+    // What a folder of a system copy holds besides the source's entries, looked at once the
+    // folder is root's.
+    CopyResult refuseForeign(int to, const std::string& toPath,
+                             const std::vector<std::string>& held, bool top) const {
+        std::vector<std::string> present;
+        if (const int error = installfs::listFolder(to, present); error != 0)
+            return failure(error, toPath);
+        const std::vector<std::string> foreign =
+            foreignNames(present, held, top ? alsoHeld_ : std::vector<std::string>{});
+        if (foreign.empty())
+            return {};
+        return {EEXIST, fromPath(toPath + "/" + foreign.front()), true};
     }
 
     int copyFile(int from, int to, const std::string& name) const {
@@ -134,13 +132,7 @@ class Copier {
         error = copyBytes(in.get(), out.get());
         if (error == 0)
             error = settleFile(out.get(), info.st_mode);
-        if (const int closed = out.close(); error == 0)
-            error = closed;
-        if (error == 0 && ::renameat(to, part.c_str(), to, name.c_str()) != 0)
-            error = lastError();
-        if (error != 0)
-            ::unlinkat(to, part.c_str(), 0);
-        return error;
+        return installfs::commitPart(to, std::move(out), part, name, error);
     }
 
     int copyLink(int from, int to, const std::string& name, const struct stat& info) const {
@@ -158,11 +150,7 @@ class Copier {
         if (owner_ == CopyOwner::System &&
             ::fchownat(to, part.c_str(), 0, 0, AT_SYMLINK_NOFOLLOW) != 0)
             error = lastError();
-        if (error == 0 && ::renameat(to, part.c_str(), to, name.c_str()) != 0)
-            error = lastError();
-        if (error != 0)
-            ::unlinkat(to, part.c_str(), 0);
-        return error;
+        return installfs::commitPart(to, Fd(), part, name, error);
     }
 
     // The system's error of the failed step (a full disk gives ENOSPC, not a general I/O error).
@@ -189,23 +177,25 @@ class Copier {
     }
 
     CopyOwner owner_;
+    std::vector<std::string> alsoHeld_;
 };
 
 }  // namespace
 
-CopyResult copyFolderInto(const QString& from, const QString& to, CopyOwner owner) {
+CopyResult copyFolderInto(const QString& from, const QString& to, CopyOwner owner,
+                          const std::vector<std::string>& alsoHeld) {
     const std::string source = QFile::encodeName(from).toStdString();
     const std::string target = QFile::encodeName(to).toStdString();
     const Fd in(::open(source.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!in.valid())
         return failure(lastError(), source);
 
-    const Copier copier(owner);
+    const Copier copier(owner, alsoHeld);
     int error = 0;
     const Fd out = installfs::openFolderPath(target, {true, copier.newFolderMode()}, error);
     if (!out.valid())
         return failure(error, target);
     if ((error = copier.settleFolder(out.get())) != 0)
         return failure(error, target);
-    return copier.copyFolder(in.get(), source, out.get(), target);
+    return copier.copyFolder(in.get(), source, out.get(), target, true);
 }

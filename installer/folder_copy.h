@@ -2,10 +2,13 @@
 #pragma once
 
 #include <QString>
+#include <string>
+#include <vector>
 
 struct CopyResult {
-    int error = 0;  // 0, or the errno of the step that failed
-    QString path;   // the file or folder that step was about
+    int error = 0;         // 0, or the errno of the step that failed
+    QString path;          // the file or folder that step was about
+    bool foreign = false;  // a system copy found `path`, which it does not hold (EEXIST)
 };
 
 // Whose the copied files are.
@@ -14,7 +17,9 @@ enum class CopyOwner {
     Caller,
     // An installation by root for every user: each folder and file of the copy, those that were
     // there before included, is root's and writable by root alone (folders and programs 0755,
-    // other files 0644).
+    // other files 0644). An entry that the source does not hold is neither removed nor taken
+    // over: once a folder is root's, so that nothing more can be put into it, the copy looks
+    // at what it holds and stops at the first such entry (`foreign`).
     System,
 };
 
@@ -24,5 +29,8 @@ enum class CopyOwner {
 // Nothing inside `to` is followed: a link where a file goes is replaced by the file, a link
 // where a folder goes by the folder, so no write lands outside `to`. Symbolic links in `from`
 // are copied as links. Stops at the first failure and leaves what was copied until then.
+// `alsoHeld`: names in `to` itself that a system copy finds there without taking them for
+// foreign (the manager's own files, which the installation gives their owner itself).
 CopyResult copyFolderInto(const QString& from, const QString& to,
-                          CopyOwner owner = CopyOwner::Caller);
+                          CopyOwner owner = CopyOwner::Caller,
+                          const std::vector<std::string>& alsoHeld = {});

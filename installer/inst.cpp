@@ -1,6 +1,8 @@
 // The wizard's construction and its page handlers.
 #include "installer/inst.h"
 
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,8 +11,10 @@
 
 #include "installer/desktop_entry.h"
 #include "installer/esegui.h"
+#include "installer/foreign_entries.h"
 #include "installer/install_places.h"
 #include "installer/install_values.h"
+#include "installer/manager_files.h"
 #include "installer/radio_group.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_box.h"
@@ -24,6 +28,26 @@ namespace {
 
 constexpr int kAccept = 0;
 constexpr int kDontAccept = 1;
+
+// The most entries a box names; it counts the rest.
+constexpr int kNamedEntries = 10;
+
+// Why an installation as root does not go into `folder`: the entries there that are not the
+// installation's.
+QString foreignEntriesText(const QString& folder, const QStringList& entries) {
+    // Joined, not formatted: the names may hold "%1".
+    QString text = QStringLiteral("The installation folder \"") + folder +
+                   QStringLiteral("\" holds entries that are not part of the KV4720 Manager:\n");
+    for (qsizetype i = 0; i < entries.size() && i < kNamedEntries; ++i)
+        text += QStringLiteral("\n    ") + entries[i];
+    if (entries.size() > kNamedEntries)
+        text += QStringLiteral("\n    and %1 more").arg(entries.size() - kNamedEntries);
+    return text + QStringLiteral(
+                      "\n\nAn installation as root neither removes them nor takes them "
+                      "over, so their owners could still change them inside the "
+                      "installation.\n\nPlease choose another folder, or empty this "
+                      "one.");
+}
 
 }  // namespace
 
@@ -140,6 +164,17 @@ void TForm1::BtnPathFwClick() {
                                               "same way: the desktop icon could not start the "
                                               "manager from there.\n\nPlease choose another "
                                               "folder, or install without the desktop icon."),
+                           QStringLiteral("KV4720 installer"), kv::MsgButtons::Ok,
+                           kv::MsgIcon::Warning);
+            return;
+        }
+    }
+    // Installed by root, nothing in the folder may stay another user's.
+    if (CheckPathInst->isChecked() && ::geteuid() == 0) {
+        const QString folder = DestDir + QStringLiteral("/KV4720_") + AppVersionTag;
+        const QStringList foreign = foreignEntries(SourceDir, folder, sharedFileNames());
+        if (!foreign.isEmpty()) {
+            kv::messageBox(this, foreignEntriesText(folder, foreign),
                            QStringLiteral("KV4720 installer"), kv::MsgButtons::Ok,
                            kv::MsgIcon::Warning);
             return;

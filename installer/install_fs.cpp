@@ -1,5 +1,6 @@
 #include "installer/install_fs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -136,6 +137,28 @@ Fd openFolderPath(const std::string& path, const FolderCreation& how, int& error
     return openSubfolder(above.get(), name, how, error);
 }
 
+int listFolder(int folder, std::vector<std::string>& names) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno != 0 ? errno : EIO;
+    DIR* listing = ::fdopendir(fd);
+    if (listing == nullptr) {
+        const int error = errno != 0 ? errno : EIO;
+        ::close(fd);
+        return error;
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(listing);
+    return error;
+}
+
 Fd createPartFile(int folder, std::string& name, int& error) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         name = freshName();
@@ -161,6 +184,16 @@ int createPartLink(int folder, const std::string& target, std::string& name) {
             return errno;
     }
     return EEXIST;
+}
+
+int commitPart(int folder, Fd out, const std::string& part, const std::string& name, int error) {
+    if (const int closed = out.close(); error == 0)
+        error = closed;
+    if (error == 0 && ::renameat(folder, part.c_str(), folder, name.c_str()) != 0)
+        error = errno != 0 ? errno : EIO;
+    if (error != 0)
+        ::unlinkat(folder, part.c_str(), 0);
+    return error;
 }
 
 }  // namespace installfs

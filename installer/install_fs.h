@@ -7,6 +7,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace installfs {
 
@@ -54,6 +55,9 @@ Fd openSubfolder(int parent, const std::string& name, const FolderCreation& how,
 // missing and `how.create`), its last part as openSubfolder opens it.
 Fd openFolderPath(const std::string& path, const FolderCreation& how, int& error);
 
+// The names in `folder`, "." and ".." left out, appended to `names`. 0, or the errno.
+int listFolder(int folder, std::vector<std::string>& names);
+
 // A new file under a fresh name in `folder` (".kv4720-copy.XXXXXX"), created exclusively with
 // mode 0600, open for writing; `name` receives its name.
 Fd createPartFile(int folder, std::string& name, int& error);
@@ -61,5 +65,10 @@ Fd createPartFile(int folder, std::string& name, int& error);
 // A new symbolic link to `target` under a fresh name in `folder`; `name` receives its name.
 // 0, or the errno.
 int createPartLink(int folder, const std::string& target, std::string& name);
+
+// Ends the making of a part file or link: closes `out` (empty for a link), then renames `part`
+// over `name` in `folder` unless `error` tells of a failure already. When anything failed, the
+// part is removed and the entry at `name` stays as it was. 0, or the errno of the first failure.
+int commitPart(int folder, Fd out, const std::string& part, const std::string& name, int error);
 
 }  // namespace installfs

@@ -68,19 +68,25 @@ int InstallApplication(TForm1* Form) {
     // Installed by root, the program is root's alone and the manager's own files are shared with
     // the users of the USB device; anyone else installs for themselves.
     const bool system = ::geteuid() == 0;
-    CopyResult copy =
-        copyFolderInto(SourceDir, DestDir, system ? CopyOwner::System : CopyOwner::Caller);
-    if (copy.error == 0 && system) {
-        if (const std::optional<gid_t> group = deviceGroup())
-            copy = shareManagerFiles(DestDir, *group);
-    }
+    const std::optional<gid_t> group = system ? deviceGroup() : std::nullopt;
+    CopyResult copy = system
+                          ? copyFolderInto(SourceDir, DestDir, CopyOwner::System, sharedFileNames())
+                          : copyFolderInto(SourceDir, DestDir, CopyOwner::Caller);
+    if (copy.error == 0 && group)
+        copy = shareManagerFiles(DestDir, *group);
     if (copy.error != 0) {
         // What the copy itself reports, then its result value; the program ends there, before
-        // any launcher could point to a half-copied manager.
-        kv::messageBox(nullptr,
-                       QStringLiteral("Cannot copy \"%1\": %2")
-                           .arg(copy.path, QString::fromLocal8Bit(std::strerror(copy.error))),
-                       QStringLiteral("Error copying files"), kv::MsgButtons::Ok,
+        // any launcher could point to a half-copied manager. An entry that is not the
+        // installation's came into the folder after the wizard looked at it.
+        const QString text =
+            copy.foreign ? QStringLiteral(
+                               "Cannot install into \"%1\": \"%2\" is not part of the "
+                               "KV4720 Manager, and an installation as root does not "
+                               "take it over.")
+                               .arg(DestDir, copy.path)
+                         : QStringLiteral("Cannot copy \"%1\": %2")
+                               .arg(copy.path, QString::fromLocal8Bit(std::strerror(copy.error)));
+        kv::messageBox(nullptr, text, QStringLiteral("Error copying files"), kv::MsgButtons::Ok,
                        kv::MsgIcon::Error);
         kv::messageBox(Form, QString::number(copy.error), QStringLiteral("Error"));
         Form->close();

@@ -82,13 +82,7 @@ int createShared(int folder, const ManagerFile& file, gid_t group) {
     // On the disk before it takes the name: the manager never rewrites a table it finds.
     if (error == 0 && ::fsync(out.get()) != 0)
         error = lastError();
-    if (const int closed = out.close(); error == 0)
-        error = closed;
-    if (error == 0 && ::renameat(folder, part.c_str(), folder, file.name.c_str()) != 0)
-        error = lastError();
-    if (error != 0)
-        ::unlinkat(folder, part.c_str(), 0);
-    return error;
+    return installfs::commitPart(folder, std::move(out), part, file.name, error);
 }
 
 }  // namespace
@@ -121,6 +115,15 @@ std::optional<gid_t> deviceGroup() {
         found == nullptr)
         return std::nullopt;
     return found->gr_gid;
+}
+
+std::vector<std::string> sharedFileNames() {
+    std::vector<std::string> names;
+    if (deviceGroup()) {
+        for (const ManagerFile& file : managerFiles())
+            names.push_back(file.name);
+    }
+    return names;
 }
 
 CopyResult shareManagerFiles(const QString& folder, gid_t group) {

@@ -26,6 +26,11 @@ std::vector<ManagerFile> managerFiles();
 // no such group.
 std::optional<gid_t> deviceGroup();
 
+// The names of the files that an installation by root gives to the device group and so keeps in
+// the installation folder besides the copy: the seven files, or none when the system has no such
+// group (they are then not the installation's).
+std::vector<std::string> sharedFileNames();
+
 inline constexpr mode_t kSharedFileMode = 0664;
 
 // Gives the manager's files in `folder` to `group`: each becomes root's, of that group, mode

@@ -9,6 +9,11 @@ void ShowLastError(int errorCode) {
     ShowErrorText(QString::fromLocal8Bit(std::strerror(errorCode)));
 }
 
+void ShowLastError(int errorCode, const QString& action, const QString& path) {
+    ShowErrorText(action + QLatin1Char('\n') + path + QLatin1Char('\n') +
+                  QString::fromLocal8Bit(std::strerror(errorCode)));
+}
+
 void ShowErrorText(const QString& text) {
     kv::messageBox(nullptr, text, QStringLiteral("Errore"), kv::MsgButtons::Ok,
                    kv::MsgIcon::Information);

@@ -6,6 +6,10 @@ class QString;
 
 void ShowLastError(int errorCode);
 
+// The same box naming what could not be done and with which file or folder, the system's text
+// below them: "Could not create the folder\n/media/card/MSGTELK\nRead-only file system".
+void ShowLastError(int errorCode, const QString& action, const QString& path);
+
 // The same box with a text of the program's own, for a failure the system has no fitting text
 // for (a file name that stands for a directory or a FIFO).
 void ShowErrorText(const QString& text);

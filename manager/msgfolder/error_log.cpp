@@ -43,6 +43,11 @@ QString errorLogLine(int row, int code) {
                 ": file in message folder is a link or a special file, not a regular file, "
                 "discarded from list";
             break;
+        case kFileTooLarge:
+            text =
+                ": file in message folder is larger than 4294967295 bytes, more than the list can "
+                "hold, discarded from list";
+            break;
         default:
             return QString();
     }

@@ -27,6 +27,9 @@ enum ProblemCode {
     // A link, a FIFO or a device under the message's name: no message file (the card holds
     // none of these, so it was planted): discarded, and the entry is left alone.
     kNotRegularFile = 7,
+    // A file longer than the list's 32-bit size can say (kMaxMsgFileSize): no size written for
+    // it would ever match it again. Discarded, and the file is left alone.
+    kFileTooLarge = 8,
 };
 
 struct MsgProblem {

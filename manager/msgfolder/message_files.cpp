@@ -96,6 +96,7 @@ FolderChoice settleMsgFolder(const QString& chosen) {
     choice.path = msgFolderFor(chosen);
     if (folderFile(choice.path, kMsgListName).size() > kMaxPathLength) {
         choice.error = ENAMETOOLONG;
+        choice.tooLong = true;
         return choice;
     }
     const QByteArray path = QFile::encodeName(choice.path);
@@ -151,9 +152,19 @@ StagedMessage stageMessageCopy(const QString& source, const QString& folder) {
     if (!file.isOpen()) {
         staged.result = file.result();
         staged.sourceKind = file.kind();
+        staged.sourceFailed = true;
         return staged;
     }
     const int in = file.fd();
+    auto tooLarge = [&] {
+        staged.result = kv::FileResult::failure(EFBIG);
+        staged.sourceFailed = true;
+        staged.tooLarge = true;
+    };
+    if (struct stat st{}; ::fstat(in, &st) == 0 && st.st_size > kMaxMsgFileSize) {
+        tooLarge();
+        return staged;
+    }
     QByteArray temp;
     const int out = createTemporary(folder, temp);
     if (out < 0) {
@@ -174,7 +185,16 @@ StagedMessage stageMessageCopy(const QString& source, const QString& folder) {
             break;
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 || !kv::writeAll(out, buffer, std::size_t(n)))
+        if (n < 0) {
+            staged.sourceFailed = true;
+            return fail(errno);
+        }
+        if (size + n > kMaxMsgFileSize) {
+            fail(EFBIG);
+            tooLarge();
+            return staged;
+        }
+        if (!kv::writeAll(out, buffer, std::size_t(n)))
             return fail(errno);
         size += n;
     }

@@ -32,6 +32,7 @@ struct FolderChoice {
     bool settled = false;
     QString path;
     int error = 0;
+    bool tooLong = false;  // refused for its length; else the error is creating the folder's
 };
 
 // Settles the message folder for `chosen`: creates MSGTELK when no directory of that name is
@@ -73,9 +74,13 @@ class MessageFolder {
 struct StagedMessage {
     kv::FileResult result;
     kv::FileKind sourceKind = kv::FileKind::Regular;  // what the source was, when it was no file
+    bool sourceFailed = false;  // the failure was reading the source, not writing the folder
+    bool tooLarge = false;      // the source is longer than kMaxMsgFileSize (EFBIG)
     QString tempPath;
     qint64 size = 0;
 };
+// A source longer than kMaxMsgFileSize is refused before anything is written, or as soon as it
+// has grown past it while being copied.
 StagedMessage stageMessageCopy(const QString& source, const QString& folder);
 
 // Makes a staged copy message n: renamed to NNN.WAV over an older file of that name, and the

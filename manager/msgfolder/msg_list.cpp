@@ -121,8 +121,7 @@ QString descriptionText(QStringView text) {
 }
 
 std::uint32_t msgFileSizeEntry(qint64 length) {
-    return static_cast<std::uint32_t>(
-        std::min<qint64>(length, std::numeric_limits<std::uint32_t>::max()));
+    return static_cast<std::uint32_t>(std::min(length, kMaxMsgFileSize));
 }
 
 QStringList msgListLines(const MsgList& list, const MsgFileSizes& sizes) {

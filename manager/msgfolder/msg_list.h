@@ -32,8 +32,12 @@ inline constexpr char kUnknownDescription[] = "Unknown description";
 // The length in bytes of every message file as last measured, by message number 0..127.
 using MsgFileSizes = std::array<std::uint32_t, kLastMessage + 1>;
 
-// A file's length as the table holds it. A WAV file cannot pass 4 GiB; the table holds 32 bits,
-// so a longer length stops at the largest.
+// The longest message file: the table and the index's size field hold 32 bits. A longer file is
+// no message: the loader discards it and Add refuses it.
+inline constexpr qint64 kMaxMsgFileSize = 0xFFFFFFFF;
+
+// A file's length as the table holds it; a length past kMaxMsgFileSize (which no message has)
+// stops there.
 std::uint32_t msgFileSizeEntry(qint64 length);
 
 struct MsgRow {

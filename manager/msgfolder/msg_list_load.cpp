@@ -39,6 +39,10 @@ void checkMsgList(QStringView text, const MessageFolder& files, MsgFileSizes& si
             continue;
         }
         const qint64 length = found.front().size;
+        if (length > kMaxMsgFileSize) {
+            report(kFileTooLarge);
+            continue;
+        }
         if (size.isEmpty())
             report(kMissingSize);
         else if (readListSize(size) != length)
@@ -64,8 +68,10 @@ LoadResult loadMsgList(const QString& folderPath, const QString& listPath, MsgFi
         return result;
     const QString text = kv::decodeText(index.bytes);
     const std::optional<MessageFolder> files = MessageFolder::scan(folderPath, &result.read);
-    if (!files)
+    if (!files) {
+        result.folderUnread = true;
         return result;
+    }
     checkMsgList(text, *files, sizes, result);
     result.log = writeErrorLog(folderPath, started, result.problems);
     return result;

@@ -19,7 +19,8 @@ inline constexpr qsizetype kMaxMsgListSize = 1024 * 1024;
 
 // What a load found.
 struct LoadResult {
-    kv::FileResult read;  // the index or the folder could not be read: nothing else is filled
+    kv::FileResult read;        // the index or the folder could not be read: nothing else is filled
+    bool folderUnread = false;  // it was the folder's listing that failed, not the index
     // Why the index was refused unread: what stood at its name when that was no regular file
     // (links are not followed), or that it was larger than kMaxMsgListSize.
     kv::FileKind indexKind = kv::FileKind::Regular;
@@ -34,7 +35,8 @@ struct LoadResult {
 };
 
 // Reads the index text (CRs dropped) row by row against the folder's message files: rows with a
-// bad number or without exactly one regular file are discarded, missing or wrong sizes are taken
+// bad number or without exactly one regular file, or whose file is longer than kMaxMsgFileSize,
+// are discarded, missing or wrong sizes are taken
 // from the file, a missing description becomes "Unknown description". Rows keep the index's order;
 // sizes[number] gets the length of every row's file. Row numbers count the pieces that end with
 // a newline, up to and including the one examined.

@@ -1,6 +1,6 @@
 // TSDIAppForm: the commands on the folder and the list. Every change of the list is saved at once;
-// a copy, delete or save that fails shows the system's text and leaves the folder and the list as
-// they were.
+// a copy, delete or save that fails says what could not be done with which file, with the
+// system's text, and leaves the folder and the list as they were.
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -20,6 +20,18 @@ namespace {
 
 const QString kLoadErrorCaption = QStringLiteral("Error loading message folder.");
 
+// What failed, named in the "Errore" box above the file or folder it failed with.
+const QString kCreateFolder = QStringLiteral("Could not create the folder");
+const QString kOpenFolder = QStringLiteral("Could not open the folder");
+const QString kListFolder = QStringLiteral("Could not list the folder");
+const QString kReadList = QStringLiteral("Could not read the message list");
+const QString kSaveList = QStringLiteral("Could not save the message list");
+const QString kWriteLog = QStringLiteral("Could not write the error log");
+const QString kShowLog = QStringLiteral("Could not start xdg-open to show the error log");
+const QString kReadFile = QStringLiteral("Could not read the file");
+const QString kWriteFile = QStringLiteral("Could not write the file");
+const QString kDeleteFile = QStringLiteral("Could not delete the file");
+
 bool okCancel(QWidget* owner, const QString& text, const QString& caption, kv::MsgIcon icon) {
     return kv::messageBox(owner, text, caption, kv::MsgButtons::OkCancel, icon) ==
            kv::MsgResult::Ok;
@@ -36,7 +48,7 @@ void TSDIAppForm::MsgFolderExecute(QObject*) {
     if (choice.error != ENAMETOOLONG)
         msgFolderPath = choice.path;
     if (!choice.settled) {
-        ShowLastError(choice.error);
+        ShowLastError(choice.error, choice.tooLong ? kOpenFolder : kCreateFolder, choice.path);
         return;
     }
     StatusPanel1->setText(QStringLiteral("Message folder: ") + msgFolderPath);
@@ -87,8 +99,10 @@ int TSDIAppForm::loadMsgList() {
                                                      "message list."));
         else if (loaded.indexKind != kv::FileKind::Regular)
             refuseIndex(kv::notRegularText(msgListPath, loaded.indexKind));
+        else if (loaded.folderUnread)
+            ShowLastError(loaded.read.error, kListFolder, msgFolderPath);
         else
-            ShowLastError(loaded.read.error);
+            ShowLastError(loaded.read.error, kReadList, msgListPath);
         return -1;
     }
     if (loaded.titleSeen)
@@ -98,14 +112,14 @@ int TSDIAppForm::loadMsgList() {
     selectRow(0);
     errorLogWritten_ = loaded.log.ok;
     if (!loaded.log)
-        ShowLastError(loaded.log.error);
+        ShowLastError(loaded.log.error, kWriteLog, folderFile(msgFolderPath, kErrorLogName));
     return loaded.problemsFound() ? 1 : 0;
 }
 
 bool TSDIAppForm::saveMsgList() {
     const kv::FileResult saved = msgfolder::saveMsgList(msgListPath, list_, msgFileSize);
     if (!saved)
-        ShowLastError(saved.error);
+        ShowLastError(saved.error, kSaveList, msgListPath);
     return saved.ok;
 }
 
@@ -123,7 +137,7 @@ void TSDIAppForm::openErrorLog() {
     const QString log = folderFile(msgFolderPath, kErrorLogName);
     const kv::ProgramRun run = kv::runAndWait(QStringLiteral("xdg-open"), {log});
     if (!run.started()) {
-        ShowLastError(run.startError);
+        ShowLastError(run.startError, kShowLog, log);
     } else if (run.exitStatus != 0) {
         kv::messageBox(this,
                        QStringLiteral("The error log could not be shown: xdg-open ended with "
@@ -151,7 +165,7 @@ void TSDIAppForm::AddMsgExecute(QObject*) {
     if (source.isEmpty())
         return;
     if (source.size() > kMaxPathLength) {
-        ShowLastError(ENAMETOOLONG);
+        ShowLastError(ENAMETOOLONG, kReadFile, source);
         return;
     }
     const QString description =
@@ -164,6 +178,7 @@ void TSDIAppForm::AddMsgExecute(QObject*) {
 
     const MsgList before = list_;
     const int n = messageNumber(number);
+    const QString target = msgFolderPath + QLatin1Char('/') + messageFileName(n);
     const std::uint32_t sizeBefore = msgFileSize[n];
     insertSorted(number, description);
     Lista->setCursor(Qt::WaitCursor);
@@ -171,11 +186,16 @@ void TSDIAppForm::AddMsgExecute(QObject*) {
     // it is saved: a failure on the way leaves neither a half-copied file nor a row without one.
     const StagedMessage staged = stageMessageCopy(source, msgFolderPath);
     kv::FileResult result = staged.result;
-    const kv::FileKind sourceKind = staged.sourceKind;
+    // The step that failed, and its file, for the box.
+    QString action = staged.sourceFailed ? kReadFile : kWriteFile;
+    QString failedPath = staged.sourceFailed ? source : target;
     if (result) {
         msgFileSize[n] = msgFileSizeEntry(staged.size);
         result = msgfolder::saveMsgList(msgListPath, list_, msgFileSize);
-        if (result) {
+        if (!result) {
+            action = kSaveList;
+            failedPath = msgListPath;
+        } else {
             result = placeStagedMessage(staged, msgFolderPath, n);
             if (!result)
                 msgfolder::saveMsgList(msgListPath, before, msgFileSize);
@@ -188,10 +208,14 @@ void TSDIAppForm::AddMsgExecute(QObject*) {
         list_ = before;
         msgFileSize[n] = sizeBefore;
         showList();
-        if (sourceKind != kv::FileKind::Regular)
-            ShowErrorText(kv::notRegularText(source, sourceKind));
+        if (staged.sourceKind != kv::FileKind::Regular)
+            ShowErrorText(kv::notRegularText(source, staged.sourceKind));
+        else if (staged.tooLarge)
+            ShowErrorText(QStringLiteral("Could not add the file\n") + source +
+                          QStringLiteral("\nIt is larger than 4294967295 bytes, more than the "
+                                         "message list can hold."));
         else
-            ShowLastError(result.error);
+            ShowLastError(result.error, action, failedPath);
     }
 }
 
@@ -204,9 +228,11 @@ void TSDIAppForm::DeleteMsgExecute(QObject*) {
     // Only a message number names a file to delete; the index is saved first, so that a failure
     // leaves both the file and its row.
     const int n = messageNumber(key);
+    // The file as the user knows it: NNN.WAV (".WAV" alone for a list without rows).
+    const QString file = msgFolderPath + QLatin1Char('/') + key + QStringLiteral(".WAV");
     kv::FileResult result = checkMessageFile(msgFolderPath, n);
     if (!result) {
-        ShowLastError(result.error);
+        ShowLastError(result.error, kDeleteFile, file);
         return;
     }
     MsgList after = list_;
@@ -214,13 +240,14 @@ void TSDIAppForm::DeleteMsgExecute(QObject*) {
     MsgFileSizes sizesAfter = msgFileSize;
     sizesAfter[n] = 0;
     result = msgfolder::saveMsgList(msgListPath, after, sizesAfter);
-    if (result) {
-        result = deleteMessageFiles(msgFolderPath, n);
-        if (!result)
-            msgfolder::saveMsgList(msgListPath, list_, msgFileSize);
-    }
     if (!result) {
-        ShowLastError(result.error);
+        ShowLastError(result.error, kSaveList, msgListPath);
+        return;
+    }
+    result = deleteMessageFiles(msgFolderPath, n);
+    if (!result) {
+        msgfolder::saveMsgList(msgListPath, list_, msgFileSize);
+        ShowLastError(result.error, kDeleteFile, file);
         return;
     }
     list_ = std::move(after);

@@ -262,9 +262,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t discarded = 0;
     int lastRow = 0;
     for (const MsgProblem& p : first.problems) {
-        check(p.code >= kInvalidName && p.code <= kNotRegularFile && p.code != kEndOfLog);
+        check(p.code >= kInvalidName && p.code <= kFileTooLarge && p.code != kEndOfLog);
         discarded += p.code == kInvalidName || p.code == kFileNotFound || p.code == kSeveralFiles ||
-                     p.code == kNotRegularFile;
+                     p.code == kNotRegularFile || p.code == kFileTooLarge;
         check(p.row >= lastRow && p.row <= text.count(u'\n'));
         lastRow = p.row;
     }

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -100,13 +101,47 @@ class DistInstall : public testing::Test {
         QDir::setCurrent(previousDir_);
     }
 
+    // An earlier installation into the chosen folder by the ordinary user, who has put files of
+    // their own there too.
+    void earlierInstallationByTheUser(const std::string& folder) {
+        fs::create_directories(folder + "/Language");
+        fs::create_directories(folder + "/help/mine");
+        std::ofstream(folder + "/kv4720") << "old manager";
+        std::ofstream(folder + "/Language/Lingue.txt") << "old list";
+        for (const ManagerFile& file : managerFiles()) {
+            if (file.name == "KV4720.ini")
+                std::ofstream(folder + "/" + file.name, std::ios::binary)
+                    << file.defaults.toStdString();
+        }
+        std::ofstream(folder + "/notes.txt") << "the user's own";
+        std::ofstream(folder + "/help/mine/a.chm") << "the user's own";
+        ::chmod(folder.c_str(), 0777);
+        ::chown(folder.c_str(), kUser, kUserGroup);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+            ::lchown(entry.path().c_str(), kUser, kUserGroup);
+    }
+
     // Every page with the defaults; in the folder browser first the refused folder, then the
-    // chosen one. True once installed.
+    // chosen one. As root, the chosen folder holds an earlier installation by the ordinary user
+    // with files of theirs: the wizard names those, the user removes them, and the folder is
+    // taken. True once installed.
     bool install() {
+        const bool root = geteuid() == 0;
+        const std::string installed = chosen_ + "/KV4720_1_0";
+        if (root)
+            earlierInstallationByTheUser(installed);
         kv::ScriptedDialogs dialogs;
         dialogs.answer(kv::DialogAnswer::ok(QString::fromStdString(refused_)))
             .answer(kv::DialogAnswer::ok())
             .answer(kv::DialogAnswer::ok(QString::fromStdString(chosen_)));
+        if (root) {
+            kv::DialogAnswer removed = kv::DialogAnswer::ok();
+            removed.whileShown = [&] {
+                fs::remove(installed + "/notes.txt");
+                fs::remove_all(installed + "/help/mine");
+            };
+            dialogs.answer(removed);
+        }
         TForm1 form(nullptr, QString::fromStdString((dist_ / "install").string()));
         form.show();
         click(form.Binst);
@@ -119,16 +154,27 @@ class DistInstall : public testing::Test {
         EXPECT_EQ(form.currentPage(), form.Ppath);
         click(form.BPath);
         click(form.BtnPathFw);
+        if (root) {
+            EXPECT_EQ(form.currentPage(), form.Ppath);
+            click(form.BtnPathFw);
+        }
         EXPECT_EQ(form.currentPage(), form.Pgo);
         click(form.BtnGoFw);
         const bool done = kv::test::pumpUntil([&] { return form.Bfinish->isEnabled(); });
         EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
-        // The two folder browsers and the box about the refused folder; no other box.
-        EXPECT_EQ(dialogs.shown().size(), 3u);
-        if (dialogs.shown().size() == 3u) {
+        // The two folder browsers, the box about the refused folder and, as root, the one that
+        // names the user's files; no other box.
+        EXPECT_EQ(dialogs.shown().size(), 3u + root);
+        if (dialogs.shown().size() == 3u + root) {
             EXPECT_EQ(dialogs.shown()[1].kind, kv::DialogKind::MessageBox);
             EXPECT_NE(dialogs.shown()[1].text.indexOf("holds the character \"%\""), -1)
                 << dialogs.shown()[1].text.toStdString();
+        }
+        if (root && dialogs.shown().size() == 4u) {
+            EXPECT_NE(dialogs.shown()[3].text.indexOf(
+                          "not part of the KV4720 Manager:\n\n    help/mine/\n    notes.txt\n\n"),
+                      -1)
+                << dialogs.shown()[3].text.toStdString();
         }
         return done;
     }
@@ -262,6 +308,32 @@ TEST_F(DistInstall, InstallsAWorkingManagerWithAValidLauncher) {
         EXPECT_TRUE(fs::exists(installed + "/" + name)) << name;
     EXPECT_FALSE(fs::exists(refused_ + "/KV4720_1_0"));
     EXPECT_EQ(readFile(installed + "/kv4720"), readFile((dist_ / "Telk/kv4720").string()));
+    // Installed by root over the user's earlier installation: nothing in the folder is
+    // writable by anyone but root, except the manager's own files, which the device group
+    // shares.
+    if (geteuid() == 0) {
+        const std::optional<gid_t> group = deviceGroup();
+        std::vector<std::string> shared;
+        for (const ManagerFile& file : managerFiles())
+            shared.push_back(installed + "/" + file.name);
+        std::vector<std::string> all{installed};
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(installed))
+            all.push_back(entry.path().string());
+        for (const std::string& path : all) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
+            EXPECT_EQ(st.st_uid, 0u) << path;
+            if (S_ISLNK(st.st_mode))
+                continue;
+            if (group && std::find(shared.begin(), shared.end(), path) != shared.end()) {
+                EXPECT_EQ(st.st_gid, *group) << path;
+                EXPECT_EQ(st.st_mode & 07777, 0664u) << path;
+            } else {
+                EXPECT_EQ(st.st_gid, 0u) << path;
+                EXPECT_EQ(st.st_mode & 022, 0u) << path;
+            }
+        }
+    }
 
     // The real driver package ran: as root it installed the rule and asked udev to reload.
     if (geteuid() == 0) {

@@ -234,6 +234,36 @@ TEST_F(InstallerTest, InstalledByRootTheManagersFilesAreTheDeviceGroups) {
     EXPECT_EQ(readFile(installed() + "/KV4720.ini"), "help = english\r\n");
 }
 
+// An entry of another user's that comes into the folder after the wizard looked at it is not
+// taken over: the copy stops at it, says so, and the program ends without a launcher.
+TEST_F(InstallerTest, InstalledByRootAnEntryPutThereAfterTheFolderPageStopsTheCopy) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "an installation as root";
+    ScriptedDialogs dialogs;
+    TForm1& form = start();
+    walkToSummary(false, true, true);
+    ASSERT_EQ(form.currentPage(), form.Pgo);
+    ASSERT_TRUE(QDir().mkpath(installed()));
+    writeFile(installed() + "/notes.txt", "the user's own");
+    for (const QString& path : {installed(), installed() + "/notes.txt"})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+
+    EXPECT_TRUE(programEndsAfter([&] { click(form.BtnGoFw); }));
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].caption, "Error copying files");
+    EXPECT_EQ(dialogs.shown()[0].text,
+              "Cannot install into \"" + installed() + "\": \"" + installed() +
+                  "/notes.txt\" is not part of the KV4720 Manager, and an installation as root "
+                  "does not take it over.");
+    EXPECT_EQ(dialogs.shown()[1].text, QString::number(EEXIST));
+    EXPECT_EQ(filesUnder(installed()), QStringList({"notes.txt"})) << "nothing copied";
+    EXPECT_EQ(readFile(installed() + "/notes.txt"), "the user's own");
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(installed() + "/notes.txt").constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u) << "not taken over";
+    EXPECT_FALSE(QFileInfo::exists(launchers()));
+}
+
 TEST_F(InstallerTest, UncheckedSoftwareCopiesNothingAndMakesNoLauncher) {
     TForm1& form = start();
     // The shortcut box is left checked: without the software it is not looked at.
@@ -248,14 +278,19 @@ TEST_F(InstallerTest, UncheckedShortcutCopiesOverTheOldFilesWithoutALauncher) {
     ASSERT_TRUE(QDir().mkpath(installed() + "/Language"));
     writeFile(installed() + "/kv4720", "old manager");
     writeFile(installed() + "/Language/Lingue.txt", "old list");
-    writeFile(installed() + "/KV4720.ini", "Lingua = english\r\n");
+    // As root, the manager's file is the installation's only where the device group shares it.
+    const bool kept = geteuid() != 0 || deviceGroup();
+    if (kept)
+        writeFile(installed() + "/KV4720.ini", "Lingua = english\r\n");
     TForm1& form = start();
     walkToSummary(true, true, false);
     ASSERT_TRUE(installAndWait());
     EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
     EXPECT_EQ(readFile(installed() + "/kv4720"), readFile(dist_ + "/Telk/kv4720"));
     EXPECT_EQ(readFile(installed() + "/Language/Lingue.txt"), "italiano\r\nenglish\r\n");
-    EXPECT_EQ(readFile(installed() + "/KV4720.ini"), "Lingua = english\r\n");
+    if (kept) {
+        EXPECT_EQ(readFile(installed() + "/KV4720.ini"), "Lingua = english\r\n");
+    }
     EXPECT_FALSE(QFileInfo::exists(launchers()));
 }
 

@@ -1,10 +1,16 @@
 // The wizard's pages: navigation, the agreement's forward button, the folder controls, the
 // folder choice, the summary, and the version values read from the manager's executable.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDirIterator>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <ostream>
 
 #include "elf_image.h"
+#include "installer/manager_files.h"
 #include "installer_fixture.h"
 #include "platform/version_block_builder.h"
 
@@ -336,6 +342,109 @@ TEST_F(InstallerTest, ManagerFolderLiesBesideTheInstallerWhateverItsName) {
     EXPECT_EQ(SourceDir, dist_ + "/Telk");
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(AppDescription, "R4720 Manager");
+}
+
+// Every entry below `folder` with its owner, mode and bytes.
+std::map<QString, QString> ownedEntries(const QString& folder) {
+    std::map<QString, QString> state;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        QFile file(path);
+        state[path.mid(folder.size() + 1)] =
+            QStringLiteral("%1:%2 %3 ").arg(st.st_uid).arg(st.st_gid).arg(st.st_mode, 0, 8) +
+            (S_ISREG(st.st_mode) && file.open(QIODevice::ReadOnly) ? file.readAll() : "");
+    }
+    return state;
+}
+
+// Installed by root, nothing in the folder may stay another user's. A folder that holds entries
+// the distribution does not (an earlier installation by an ordinary user, with files of theirs)
+// is named with them, and the wizard stays on the folder page until the folder is emptied of
+// them or another one is chosen; nothing in it is touched.
+TEST_F(InstallerTest, RootInstallationNamesWhatTheFolderHoldsBesidesTheManager) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "an installation as root";
+    QStringList many;
+    for (int i = 0; i < 12; ++i)
+        many << QStringLiteral("f%1").arg(i, 2, 10, QChar(u'0'));
+    struct Case {
+        const char* name;
+        QStringList entries;  // the user's, below the installation folder
+        QString listed;       // as the box lists them
+    };
+    const Case cases[] = {
+        {"a file, a folder and a file in the manager's help",
+         {"notes.txt", "mine/a", "mine/b", "help/old.chm"},
+         "\n    help/old.chm\n    mine/\n    notes.txt"},
+        {"more than ten", many,
+         "\n    f00\n    f01\n    f02\n    f03\n    f04\n    f05\n    f06\n    f07\n    f08\n "
+         "   f09\n    and 2 more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(installed()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(installed() + "/Language"));
+        ASSERT_TRUE(QDir().mkpath(installed() + "/help"));
+        writeFile(installed() + "/kv4720", "old manager");
+        writeFile(installed() + "/Language/Lingue.txt", "old list");
+        // The manager's own file is the installation's, where the device group is there to
+        // share it.
+        if (deviceGroup())
+            writeFile(installed() + "/KV4720.ini", "help = english\r\n");
+        for (const QString& entry : c.entries) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(installed() + "/" + entry).path()));
+            writeFile(installed() + "/" + entry, "the user's own");
+        }
+        ::chown(QFile::encodeName(installed()).constData(), 65534, 65534);
+        for (const auto& [name, state] : ownedEntries(installed()))
+            ASSERT_EQ(
+                ::lchown(QFile::encodeName(installed() + "/" + name).constData(), 65534, 65534), 0);
+        const auto before = ownedEntries(installed());
+
+        ScriptedDialogs dialogs;
+        dialogs.answer(DialogAnswer::ok());
+        TForm1& form = start();
+        walkToFolderPage();
+        click(form.BtnPathFw);
+        EXPECT_EQ(form.currentPage(), form.Ppath);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        const kv::DialogRecord& box = dialogs.shown()[0];
+        EXPECT_EQ(box.kind, DialogKind::MessageBox);
+        EXPECT_EQ(box.caption, "KV4720 installer");
+        EXPECT_EQ(box.icon, kv::MsgIcon::Warning);
+        EXPECT_EQ(box.owner, &form);
+        EXPECT_EQ(box.text, "The installation folder \"" + installed() +
+                                "\" holds entries that are not part of the KV4720 Manager:\n" +
+                                c.listed +
+                                "\n\nAn installation as root neither removes them nor takes them "
+                                "over, so their owners could still change them inside the "
+                                "installation.\n\nPlease choose another folder, or empty this "
+                                "one.");
+        EXPECT_EQ(ownedEntries(installed()), before) << "nothing touched";
+    }
+
+    // Another folder is taken.
+    const QString other = folder_.filePath("PA programs");
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogAnswer::ok(other));
+    click(form_->BPath);
+    click(form_->BtnPathFw);
+    EXPECT_EQ(form_->currentPage(), form_->Pgo);
+    EXPECT_EQ(summaryLines().value(4), "Installation folder: " + other + "/KV4720_1_0");
+    // Back to the first folder, emptied of the user's entries: taken too.
+    for (const QString& name : many)
+        ASSERT_TRUE(QFile::remove(installed() + "/" + name));
+    click(form_->BtnGoBk);
+    dialogs.answer(DialogAnswer::ok(root()));
+    click(form_->BPath);
+    click(form_->BtnPathFw);
+    EXPECT_EQ(form_->currentPage(), form_->Pgo);
+    EXPECT_EQ(summaryLines().value(4), "Installation folder: " + installed());
+    EXPECT_EQ(dialogs.unanswered(), 0);
 }
 
 }  // namespace

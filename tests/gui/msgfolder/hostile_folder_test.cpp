@@ -175,8 +175,11 @@ TEST_F(HostileFolderTest, LoadReportReplacesTheNameItselfOrSaysWhyNot) {
 
         if (directory) {
             // The report could not be written, so it is not offered.
-            expectBoxes(shown, {{QString::fromLocal8Bit(std::strerror(EISDIR)), "Errore"},
-                                {askSave, kLoadCaption}});
+            expectBoxes(
+                shown,
+                {{systemErrorText(EISDIR, "Could not write the error log", folder("error.log")),
+                  "Errore"},
+                 {askSave, kLoadCaption}});
             EXPECT_TRUE(QFileInfo(folder("error.log")).isDir());
         } else {
             expectBoxes(shown, {{askLog, kLoadCaption}, {askSave, kLoadCaption}});
@@ -230,7 +233,9 @@ TEST_F(HostileFolderTest, MsgtelkThatIsALinkIsNotTaken) {
     ASSERT_TRUE(kv::test::makeLink(path("card/MSGTELK"), path("elsewhere")));
     const auto before = snapshot(path());
     const std::vector<DialogRecord> shown = openFolder(path("card"), {DialogAnswer::ok()});
-    expectBoxes(shown, {{QString::fromLocal8Bit(std::strerror(EEXIST)), "Errore"}});
+    expectBoxes(
+        shown,
+        {{systemErrorText(EEXIST, "Could not create the folder", path("card/MSGTELK")), "Errore"}});
     expectFolderClosed();
     EXPECT_EQ(snapshot(path()), before);
 }

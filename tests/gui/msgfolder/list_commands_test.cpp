@@ -105,19 +105,29 @@ TEST_F(MsgListCommandsTest, FailedAddLeavesTheFolderAndTheListAsTheyWere) {
     const QString device = kv::test::makeTestDevice(path("src"));
     ASSERT_FALSE(device.isEmpty());
     ASSERT_TRUE(kv::test::makeLink(path("src/zero.wav"), device));
+    // Longer than the list's 32-bit size can say: refused before anything is copied (sparse,
+    // so it costs no disk).
+    ASSERT_TRUE(kv::test::makeSparseFile(path("src/huge.wav"), 0x100000001LL, "RIFF"));
     const QByteArray before = index();
     struct Case {
         const char* name;
         QString source;
         bool indexBlocked;  // MSGLIST.TXT cannot be replaced
-        int error;
-        const char* is = nullptr;  // what the source is, when it is no file
+        QString box;        // the "Errore" box's text
     };
+    const QString list = path("card/MSGTELK/MSGLIST.TXT");
     const Case cases[] = {
-        {"source gone", path("src/none.wav"), false, ENOENT},
-        {"index not writable", path("src/Welcome.wav"), true, EISDIR},
-        {"source a FIFO", path("src/pipe.wav"), false, 0, "a named pipe (FIFO)"},
-        {"source a link to a device", path("src/zero.wav"), false, 0, "a device"},
+        {"source gone", path("src/none.wav"), false,
+         systemErrorText(ENOENT, "Could not read the file", path("src/none.wav"))},
+        {"index not writable", path("src/Welcome.wav"), true,
+         systemErrorText(EISDIR, "Could not save the message list", list)},
+        {"source a FIFO", path("src/pipe.wav"), false,
+         path("src/pipe.wav") + " is a named pipe (FIFO), not a file."},
+        {"source a link to a device", path("src/zero.wav"), false,
+         path("src/zero.wav") + " is a device, not a file."},
+        {"source over 4 GiB", path("src/huge.wav"), false,
+         "Could not add the file\n" + path("src/huge.wav") +
+             "\nIt is larger than 4294967295 bytes, more than the message list can hold."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,11 +140,8 @@ TEST_F(MsgListCommandsTest, FailedAddLeavesTheFolderAndTheListAsTheyWere) {
             form_->AddMsg, {DialogAnswer::ok(c.source), DialogAnswer::ok("5"), DialogAnswer::ok()});
         EXPECT_FALSE(guard.stop()) << "blocked on the FIFO";
         ASSERT_EQ(shown.size(), 3u);
-        if (c.is)
-            expectBox(shown[2], c.source + " is " + c.is + ", not a file.", "Errore",
-                      MsgButtons::Ok, MsgIcon::Information);
-        else
-            expectSystemError(shown[2], c.error);
+        expectBox(shown[2], c.box, "Errore", MsgButtons::Ok, MsgIcon::Information);
+        EXPECT_EQ(shown[2].owner, nullptr);
         EXPECT_EQ(grid(), GridRows({{"002", "Intro"}}));
         EXPECT_EQ(msgFileSize[5], 0u);
         EXPECT_EQ(entries("card/MSGTELK"), QStringList({"002.WAV", "MSGLIST.TXT", "error.log"}))
@@ -236,7 +243,7 @@ TEST_F(MsgListCommandsTest, DeleteRemovesTheFilesAndTheRowOnlyWhenConfirmed) {
     EXPECT_EQ(index(), ";Spots\r\n");
     shown = run(form_->DeleteMsg, {DialogAnswer::ok(), DialogAnswer::ok()});
     ASSERT_EQ(shown.size(), 2u);
-    expectSystemError(shown[1], ENOENT);
+    expectSystemError(shown[1], ENOENT, "Could not delete the file", path("card/MSGTELK/.WAV"));
     EXPECT_EQ(entries("card/MSGTELK"), QStringList({"MSGLIST.TXT", "error.log"}));
 }
 
@@ -249,7 +256,7 @@ TEST_F(MsgListCommandsTest, FailedDeleteKeepsTheRowAndTheFile) {
     std::vector<DialogRecord> shown =
         run(form_->DeleteMsg, {DialogAnswer::ok(), DialogAnswer::ok()});
     ASSERT_EQ(shown.size(), 2u);
-    expectSystemError(shown[1], ENOENT);
+    expectSystemError(shown[1], ENOENT, "Could not delete the file", path("card/MSGTELK/005.WAV"));
     EXPECT_EQ(grid().size(), 2u);
     EXPECT_EQ(index(), before);
 
@@ -259,7 +266,8 @@ TEST_F(MsgListCommandsTest, FailedDeleteKeepsTheRowAndTheFile) {
     form_->Lista->selectRow(0);
     shown = run(form_->DeleteMsg, {DialogAnswer::ok(), DialogAnswer::ok()});
     ASSERT_EQ(shown.size(), 2u);
-    expectSystemError(shown[1], EISDIR);
+    expectSystemError(shown[1], EISDIR, "Could not save the message list",
+                      path("card/MSGTELK/MSGLIST.TXT"));
     EXPECT_EQ(grid().size(), 2u);
     EXPECT_TRUE(QFile::exists(path("card/MSGTELK/002.WAV")));
     EXPECT_EQ(msgFileSize[2], 5u);
@@ -317,6 +325,7 @@ TEST_F(MsgListCommandsTest, FailedSaveKeepsTheTitle) {
     const std::vector<DialogRecord> shown =
         run(form_->ChgTitle, {DialogAnswer::ok("New"), DialogAnswer::ok()});
     ASSERT_EQ(shown.size(), 2u);
-    expectSystemError(shown[1], EISDIR);
+    expectSystemError(shown[1], EISDIR, "Could not save the message list",
+                      path("card/MSGTELK/MSGLIST.TXT"));
     EXPECT_EQ(form_->Edit2->text(), "Spots");
 }

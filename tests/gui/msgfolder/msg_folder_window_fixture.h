@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <utility>
@@ -143,9 +144,14 @@ inline void expectBox(const DialogRecord& r, const QString& text, const QString&
     EXPECT_EQ(r.icon, icon);
 }
 
-// The "Errore" box of a system error.
-inline void expectSystemError(const DialogRecord& r, int error) {
-    expectBox(r, QString::fromLocal8Bit(std::strerror(error)), "Errore", MsgButtons::Ok,
+// The "Errore" box of a system error: what could not be done, with which file or folder, and
+// the system's text.
+inline QString systemErrorText(int error, const QString& action, const QString& path) {
+    return action + "\n" + path + "\n" + QString::fromLocal8Bit(std::strerror(error));
+}
+inline void expectSystemError(const DialogRecord& r, int error, const QString& action,
+                              const QString& path) {
+    expectBox(r, systemErrorText(error, action, path), "Errore", MsgButtons::Ok,
               MsgIcon::Information);
     EXPECT_EQ(r.owner, nullptr);
 }

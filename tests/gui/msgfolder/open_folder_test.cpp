@@ -73,6 +73,8 @@ TEST_F(MsgFolderWindowTest, FolderChoiceSettlesMsgtelkOrShowsWhyNot) {
         QString chosen;
         const char* folder;  // nullptr: no folder opens
         int error;
+        const char* action = nullptr;  // what the box says could not be done
+        QString failed = {};           // with which folder
     };
     const QString tooLong = path(QString(1990, 'a'));
     const Case cases[] = {
@@ -80,8 +82,10 @@ TEST_F(MsgFolderWindowTest, FolderChoiceSettlesMsgtelkOrShowsWhyNot) {
         {"folder named MSGTELK", path("MSGTELK"), "MSGTELK", 0},
         {"other case: MSGTELK made inside", path("msgtelk"), "msgtelk/MSGTELK", 0},
         {"MSGTELK made in a plain folder", path("card") + "/", "card/MSGTELK", 0},
-        {"MSGTELK is a file", path("blocked"), nullptr, EEXIST},
-        {"path too long", tooLong, nullptr, ENAMETOOLONG},
+        {"MSGTELK is a file", path("blocked"), nullptr, EEXIST, "Could not create the folder",
+         path("blocked/MSGTELK")},
+        {"path too long", tooLong, nullptr, ENAMETOOLONG, "Could not open the folder",
+         tooLong + "/MSGTELK"},
     };
     QDir().mkpath(path("card"));
     for (const Case& c : cases) {
@@ -100,7 +104,7 @@ TEST_F(MsgFolderWindowTest, FolderChoiceSettlesMsgtelkOrShowsWhyNot) {
             ASSERT_EQ(dialogs.shown().size(), 2u);
         } else if (c.error != 0) {
             ASSERT_EQ(dialogs.shown().size(), 2u);
-            expectSystemError(dialogs.shown()[1], c.error);
+            expectSystemError(dialogs.shown()[1], c.error, c.action, c.failed);
             EXPECT_EQ(form_->StatusPanel1->text(), "Message folder: not selected");
             EXPECT_TRUE(form_->MsgFolder->isEnabled());
             EXPECT_FALSE(form_->Lista->isVisible());
@@ -166,7 +170,8 @@ TEST_F(MsgFolderWindowTest, ProblemsOfferTheLogAndACorrectedSave) {
                   MsgIcon::Warning);
         EXPECT_EQ(shown[1].owner, form_.get());
         if (c.systemError)
-            expectSystemError(shown[2], ENOENT);
+            expectSystemError(shown[2], ENOENT, "Could not start xdg-open to show the error log",
+                              path("card/MSGTELK/error.log"));
         if (c.openerExit != 0) {
             // Where the log is, for the user to open it some other way.
             expectBox(shown[2],

@@ -210,15 +210,22 @@ TEST_F(FolderCopy, SystemCopyIsRootsAndWritableByRootAlone) {
         GTEST_SKIP() << "only root gives files to root";
     const QString target = temp_.filePath("KV4720_1_0");
     ASSERT_TRUE(QDir().mkpath(target + "/help"));
-    write(target + "/help/old.chm", "old help");
-    for (const QString& path : {target, target + "/help", target + "/help/old.chm"})
+    ASSERT_TRUE(QDir().mkpath(target + "/Language"));
+    write(target + "/Language/Lingue.txt", "old list");
+    write(target + "/kv4720", "old manager");
+    write(target + "/KV4720.ini", "help = english\r\n");
+    for (const QString& path :
+         {target, target + "/help", target + "/Language", target + "/Language/Lingue.txt",
+          target + "/kv4720", target + "/KV4720.ini"})
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0777), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(source_ + "/kv4720").constData(), 06777), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(source_ + "/Language/Lingue.txt").constData(), 0666), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(source_ + "/Language").constData(), 0777), 0);
 
-    ASSERT_EQ(copyFolderInto(source_, target, CopyOwner::System).error, 0);
+    // The manager's file is the installation's too: it gives that file its owner itself.
+    const CopyResult result = copyFolderInto(source_, target, CopyOwner::System, {"KV4720.ini"});
+    ASSERT_EQ(result.error, 0) << result.path.toStdString();
     const std::map<QString, mode_t> modes = {
         {"", 0755},     {"Language", 0755},   {"Language/Lingue.txt", 0644},
         {"help", 0755}, {"help/empty", 0755}, {"kv4720", 0755},
@@ -233,8 +240,57 @@ TEST_F(FolderCopy, SystemCopyIsRootsAndWritableByRootAlone) {
     struct stat link {};
     ASSERT_EQ(::lstat(QFile::encodeName(target + "/lingue").constData(), &link), 0);
     EXPECT_EQ(link.st_uid, 0u);
-    // A file the source does not hold is left as it was.
-    EXPECT_EQ(read(target + "/help/old.chm"), "old help");
+    EXPECT_EQ(read(target + "/Language/Lingue.txt"), "italiano\r\nenglish\r\n");
+    EXPECT_EQ(read(target + "/KV4720.ini"), "help = english\r\n");
+}
+
+// An entry that the source does not hold, in the folder when root's copy comes (put there after
+// the wizard looked, say), is neither removed nor taken over: the copy stops at it, once its
+// folder is root's, so that nothing more can be put in.
+TEST_F(FolderCopy, SystemCopyStopsAtAnEntryItDoesNotHold) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root gives files to root";
+    const QString target = temp_.filePath("KV4720_1_0");
+    struct Case {
+        const char* name;
+        const char* entry;  // a file of the user's
+        const char* stops;  // where the copy stops: that entry, or nullptr
+    };
+    const Case cases[] = {
+        {"in the folder itself", "notes.txt", "notes.txt"},
+        {"in a folder of the copy", "help/old.chm", "help/old.chm"},
+        {"a manager's file below the folder itself", "Language/KV4720.ini", "Language/KV4720.ini"},
+        {"a manager's file in the folder itself", "KV4720.ini", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(target).removeRecursively();
+        const QString entry = target + "/" + c.entry;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(entry).path()));
+        write(entry, "the user's own");
+        for (QString path = entry; path.size() >= target.size(); path = QFileInfo(path).path())
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+
+        const CopyResult result =
+            copyFolderInto(source_, target, CopyOwner::System, {"KV4720.ini"});
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(entry).constData(), &st), 0);
+        EXPECT_EQ(read(entry), "the user's own");
+        if (c.stops == nullptr) {
+            EXPECT_EQ(result.error, 0) << result.path.toStdString();
+            EXPECT_FALSE(result.foreign);
+            continue;
+        }
+        EXPECT_EQ(result.error, EEXIST);
+        EXPECT_TRUE(result.foreign);
+        EXPECT_EQ(result.path, target + "/" + c.stops);
+        EXPECT_EQ(st.st_uid, 65534u) << "not taken over";
+        // Its folder is root's: its owner can put nothing more there.
+        struct stat folder {};
+        ASSERT_EQ(::lstat(QFile::encodeName(QFileInfo(entry).path()).constData(), &folder), 0);
+        EXPECT_EQ(folder.st_uid, 0u);
+        EXPECT_EQ(folder.st_mode & 07777, 0755u);
+    }
 }
 
 // A FIFO among the source's files is refused at once, not waited on.

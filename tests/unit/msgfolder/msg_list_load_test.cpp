@@ -11,6 +11,9 @@ namespace msgfolder {
 void PrintTo(const MsgProblem& p, std::ostream* os) {
     *os << "{row " << p.row << ", code " << p.code << "}";
 }
+void PrintTo(const MsgRow& r, std::ostream* os) {
+    *os << "{" << r.key.toStdString() << ", " << r.description.toStdString() << "}";
+}
 }  // namespace msgfolder
 
 using namespace msgfolder;
@@ -293,28 +296,50 @@ TEST_F(MsgListLoadTest, SavedListLoadsBackWithoutProblems) {
     }
 }
 
-TEST_F(MsgListLoadTest, LengthsPast32BitsStopAtTheLargestTheTableHolds) {
+// The table and the index's size field hold 32 bits: a file longer than that could never match
+// its row again, so its row is discarded with a line of its own, and the file is left alone.
+TEST_F(MsgListLoadTest, FileNo32BitSizeCanHoldIsDiscardedWithALineOfItsOwn) {
     // Sparse files: the lengths cost no disk.
     const struct {
         int number;
         qint64 length;
-        std::uint32_t entry;
+        bool kept;
     } cases[] = {
-        {20, 0xFFFFFFFELL, 0xFFFFFFFEu},
-        {21, 0xFFFFFFFFLL, 0xFFFFFFFFu},
-        {22, 0x100000000LL, 0xFFFFFFFFu},
-        {23, 5LL << 30, 0xFFFFFFFFu},
+        {20, 0xFFFFFFFELL, true},   {21, 0xFFFFFFFFLL, true}, {22, 0x100000000LL, false},
+        {23, 0x100000001LL, false}, {24, 5LL << 30, false},
     };
     QByteArray index = ";Long\n";
+    std::vector<MsgProblem> problems;
+    std::vector<MsgRow> kept;
     for (const auto& c : cases) {
-        QFile file(path(QStringLiteral("MSGTELK/%1.WAV").arg(c.number, 3, 10, QLatin1Char('0'))));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(c.length));
-        index += QByteArray::number(c.number).rightJustified(3, '0') + "|Long|0\n";
+        const QString key = messageKey(c.number);
+        ASSERT_TRUE(kv::test::makeSparseFile(path("MSGTELK/" + key + ".WAV"), c.length, "RIFF"));
+        index += key.toLatin1() + "|Long|" + QByteArray::number(c.length) + "\n";
+        if (c.kept)
+            kept.push_back({key, "Long"});
+        else
+            problems.push_back({int(kept.size() + problems.size()) + 2, kFileTooLarge});
     }
-    load(index);
-    for (const auto& c : cases)
-        EXPECT_EQ(sizes_[std::size_t(c.number)], c.entry) << c.number;
-    ASSERT_TRUE(saveMsgList(path("MSGTELK/MSGLIST.TXT"), {"Long", {{"022", "Long"}}}, sizes_));
-    EXPECT_EQ(readFile("MSGTELK/MSGLIST.TXT"), ";Long\r\n022|Long|4294967295\r\n");
+    sizes_.fill(0xDEAD);
+    const LoadResult first = load(index);
+    EXPECT_EQ(first.problems, problems);
+    EXPECT_EQ(first.list.rows, kept);
+    for (const auto& c : cases) {
+        EXPECT_EQ(sizes_[std::size_t(c.number)], c.kept ? std::uint32_t(c.length) : 0xDEADu)
+            << c.number;
+        EXPECT_EQ(QFileInfo(path("MSGTELK/" + messageKey(c.number) + ".WAV")).size(), c.length)
+            << "the file is left alone";
+    }
+    EXPECT_TRUE(kv::readTextLines(path("MSGTELK/error.log"), 65536)
+                    ->contains("Row 4: file in message folder is larger than 4294967295 bytes, "
+                               "more than the list can hold, discarded from list"));
+
+    // Saved and loaded again: nothing left to correct, the longest file included.
+    ASSERT_TRUE(saveMsgList(path("MSGTELK/MSGLIST.TXT"), first.list, sizes_));
+    EXPECT_EQ(readFile("MSGTELK/MSGLIST.TXT"),
+              ";Long\r\n020|Long|4294967294\r\n021|Long|4294967295\r\n");
+    const LoadResult again =
+        loadMsgList(path("MSGTELK"), path("MSGTELK/MSGLIST.TXT"), sizes_, kStarted);
+    EXPECT_TRUE(again.problems.empty());
+    EXPECT_EQ(again.list.rows, kept);
 }
