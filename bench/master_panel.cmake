@@ -8,3 +8,8 @@ if(TARGET kvmainwindow AND TARGET r4720-sim AND TARGET kv4720)
     KV4720_PROGRAM="$<TARGET_FILE:kv4720>")
   add_dependencies(master_panel_bench r4720-sim kv4720)
 endif()
+# The main window's layout switches on an offscreen window.
+if(TARGET kvmainwindow)
+  add_executable(layout_switch_bench ${CMAKE_CURRENT_LIST_DIR}/layout_switch_bench.cpp ${KV4720_QT_BENCH_MAIN})
+  target_link_libraries(layout_switch_bench PRIVATE kvmainwindow benchmark::benchmark Qt6::Widgets)
+endif()

@@ -119,9 +119,6 @@ class PlaceRows : public testing::Test {
                 r->done = true;
                 --left;
                 const std::string output = readWhole(log);
-                if (const std::size_t at = output.find("recovered in "); at != std::string::npos)
-                    std::printf("%s: %s\n", r->row.c_str(),
-                                output.substr(at, output.find('\n', at) - at).c_str());
                 if (!status)
                     r->child.stop();
                 EXPECT_EQ(code, 0) << r->row
