@@ -44,7 +44,9 @@ std::string readWhole(const std::string& path) {
 
 // A row's exit code when its link failed a step that got no fault.
 constexpr int kDisturbed = 3;
-constexpr int kAttempts = 3;
+// A disturbance comes in bursts, when the machine is busiest; a row runs again until one run
+// shows its fault.
+constexpr int kAttempts = 5;
 // Rows of a place that run at once. A sanitized build is a few times slower: more rows at once
 // would leave the link's fixed waits too short for a reply.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
