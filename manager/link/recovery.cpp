@@ -28,10 +28,7 @@ int TThreadUsb::recoverLink() {
         UsbOperation = 0;
         UsbProgress = 0;
         Synchronize(&TThreadUsb::syncOperation);
-        // The timer belongs to the main thread: it is started there. Its first tick comes
-        // 500 ms later, and a resume that beats the suspension is kept (Resume).
-        timerStartAsked_ = true;
-        relay_->poke();
+        armDetectionTimer();
         return 1;
     }
     ConnectionState = csSearching;

@@ -5,6 +5,7 @@
 #include <sys/prctl.h>
 
 #include "data/dati.h"
+#include "link/link_waits.h"
 #include "link/main_thread_relay.h"
 #include "link/timer_usb.h"
 #include "link/usb_io.h"
@@ -35,6 +36,8 @@ TThreadUsb::TThreadUsb(bool CreateSuspended, LinkHost& host)
         UsbOperation = 0;
         Synchronize(&TThreadUsb::syncOperation);
         TimerUsb->start();
+        link_waits::tell({link_waits::WaitKind::Detection, static_cast<int>(UsbStep.load()),
+                          TimerUsb->interval(), std::chrono::steady_clock::now()});
     }
     // started_ changes only on the main thread (Resume), so it is read here without the lock.
     if (!CreateSuspended && !started_) {
@@ -144,11 +147,25 @@ void TThreadUsb::Execute() {
 }
 
 bool TThreadUsb::sleepMs(int ms) {
-    return sleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+    return sleepFrom(std::chrono::steady_clock::now(), ms);
 }
 
 bool TThreadUsb::sleepAfterReply(int ms) {
-    return sleepUntil(replyTakenAt_ + std::chrono::milliseconds(ms));
+    return sleepFrom(replyTakenAt_, ms);
+}
+
+bool TThreadUsb::sleepFrom(std::chrono::steady_clock::time_point from, int ms) {
+    link_waits::tell({link_waits::WaitKind::Sleep, static_cast<int>(UsbStep.load()), ms, from});
+    return sleepUntil(from + std::chrono::milliseconds(ms));
+}
+
+void TThreadUsb::armDetectionTimer() {
+    // The timer belongs to the main thread: it is started there, so its first tick comes 500 ms
+    // after this or later.
+    link_waits::tell({link_waits::WaitKind::Detection, static_cast<int>(UsbStep.load()),
+                      TimerUsb->interval(), std::chrono::steady_clock::now()});
+    timerStartAsked_ = true;
+    relay_->poke();
 }
 
 bool TThreadUsb::sleepUntil(std::chrono::steady_clock::time_point deadline) {

@@ -106,7 +106,11 @@ class TThreadUsb {
     bool sleepAfterReply(int ms);
     // leggiUsb, noting when the reply was taken.
     int takeReply(int length, std::span<std::uint8_t> image, std::uint8_t command, int index);
+    // Both sleeps: `ms` from `from`, told to the link's wait watcher first.
+    bool sleepFrom(std::chrono::steady_clock::time_point from, int ms);
     bool sleepUntil(std::chrono::steady_clock::time_point deadline);
+    // Worker: has the main thread start TimerUsb. A resume that beats the suspension is kept.
+    void armDetectionTimer();
     void suspendSelf();
 
     LinkHost& host_;

@@ -6,6 +6,8 @@
 #include "link/usb_state.h"
 
 TTimerUsb::TTimerUsb(TThreadUsb& worker) : worker_(worker) {
+    // A coarse timer may tick up to 5 % early: the device is looked for every 500 ms, not 475.
+    setTimerType(Qt::PreciseTimer);
     connect(this, &QTimer::timeout, this, &TTimerUsb::TimerUsbTimer);
 }
 

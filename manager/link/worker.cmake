@@ -2,6 +2,7 @@
 target_sources(kvlink PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/usb_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thread_usb.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/link_waits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/timer_usb.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_thread_calls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_thread_relay.h

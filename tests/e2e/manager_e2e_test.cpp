@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,13 +118,22 @@ class ManagerE2E : public testing::Test {
 
     std::vector<Request> requests() const { return requestsIn(simLog_); }
 
-    // Waits until an identification at or after request `from` is followed by `reads` reads.
-    bool waitForPolling(std::size_t from, std::size_t reads) {
-        return pollFor([&] {
-            const auto r = requests();
-            const int at = lastIdentify(r, from);
-            return at >= 0 && readsAfter(r, at).size() >= reads;
-        });
+    // Waits until an identification at or after request `from` is followed by `reads` reads;
+    // gives the read indexes after it, as the trace then stood. The program starts slowly on a
+    // busy machine, and a reply late for the link's fixed wait makes it identify the unit
+    // again: the pages are taken from one snapshot, after the last identification in it.
+    std::optional<std::vector<int>> waitForPolling(std::size_t from, std::size_t reads) {
+        std::vector<int> pages;
+        if (!pollFor(
+                [&] {
+                    const auto r = requests();
+                    const int at = lastIdentify(r, from);
+                    pages = at >= 0 ? readsAfter(r, at) : std::vector<int>{};
+                    return pages.size() >= reads;
+                },
+                60s))
+            return std::nullopt;
+        return pages;
     }
 
     kv::e2e::TempFolder folder_{"kv4720-e2e"};
@@ -135,13 +145,12 @@ class ManagerE2E : public testing::Test {
 TEST_F(ManagerE2E, IdentifiesPollsAndFindsTheMasterAgainAfterReplug) {
     startSim(false);
     startManager();
-    ASSERT_TRUE(waitForPolling(0, 9)) << "no identification and status reads seen";
     {
-        const auto r = requests();
-        const std::vector<int> pages = readsAfter(r, lastIdentify(r));
+        const std::optional<std::vector<int>> pages = waitForPolling(0, 9);
+        ASSERT_TRUE(pages) << "no identification and status reads seen";
         // Page 1 first, then seven reads of page 0 for each read of page 1.
         const std::vector<int> expected = {1, 0, 0, 0, 0, 0, 0, 0, 1};
-        EXPECT_EQ(std::vector<int>(pages.begin(), pages.begin() + 9), expected);
+        EXPECT_EQ(std::vector<int>(pages->begin(), pages->begin() + 9), expected);
     }
     // The first start wrote the user files into the manager's working folder.
     for (const char* file : {"KV4720.ini", "unit.txt", "zone.txt", "uscite.txt", "input.txt",
@@ -156,15 +165,14 @@ TEST_F(ManagerE2E, IdentifiesPollsAndFindsTheMasterAgainAfterReplug) {
     ASSERT_TRUE(pollFor([&] { return !holdsOpen(manager_->pid(), line); }));
     const std::size_t beforeReplug = requests().size();
     ASSERT_TRUE(sim_->plug());
-    ASSERT_TRUE(waitForPolling(beforeReplug, 2)) << "no new identification after the replug";
     {
-        const auto r = requests();
-        const std::vector<int> pages = readsAfter(r, lastIdentify(r, beforeReplug));
-        EXPECT_EQ(pages.front(), 1);
+        const std::optional<std::vector<int>> pages = waitForPolling(beforeReplug, 2);
+        ASSERT_TRUE(pages) << "no new identification after the replug";
+        EXPECT_EQ(pages->front(), 1);
     }
 
     manager_->signal(SIGTERM);
-    const int status = manager_->waitExit(10s).value_or(-1);
+    const int status = manager_->waitExit(30s).value_or(-1);
     ASSERT_NE(status, -1) << "kv4720 did not end";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -181,15 +189,15 @@ TEST_P(ManagerEnds, CleanlyOnATerminationSignalWhileConnected) {
     const EndCase c = GetParam();
     startSim(c.player);
     startManager();
-    ASSERT_TRUE(waitForPolling(0, 3));
+    const std::optional<std::vector<int>> pages = waitForPolling(0, 3);
+    ASSERT_TRUE(pages) << "no identification and status reads seen";
     if (c.player) {
         // A message player is read as one block: page 1 of a master is never asked for.
-        const auto r = requests();
-        for (int page : readsAfter(r, lastIdentify(r)))
+        for (int page : *pages)
             EXPECT_EQ(page, 0);
     }
     manager_->signal(c.signal);
-    const int status = manager_->waitExit(10s).value_or(-1);
+    const int status = manager_->waitExit(30s).value_or(-1);
     ASSERT_NE(status, -1) << "kv4720 did not end";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);

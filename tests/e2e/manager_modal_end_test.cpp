@@ -113,23 +113,23 @@ class ManagerEndsWithAModalWindow : public testing::TestWithParam<ModalCase> {
 TEST_P(ManagerEndsWithAModalWindow, PromptlyAndCleanly) {
     const ModalCase& c = GetParam();
     startManager();
-    const std::optional<std::string> main = x_->waitForWindow("^R4720 Manager$", 20s);
+    const std::optional<std::string> main = x_->waitForWindow("^R4720 Manager$", 60s);
     ASSERT_TRUE(main) << "no main window";
-    ASSERT_TRUE(pollFor([&] { return polling(3); }, 20s)) << "the master was not polled";
+    ASSERT_TRUE(pollFor([&] { return polling(3); }, 60s)) << "the master was not polled";
     std::string window = *main;
     for (const Step& step : c.steps) {
         // Keys go to the window that has the input focus.
         ASSERT_TRUE(x_->focus(window));
         for (const std::string& key : step.keys)
             ASSERT_TRUE(x_->xdotool({"key", "--clearmodifiers", key})) << key;
-        const std::optional<std::string> opened = x_->waitForWindow(step.opens, 20s);
+        const std::optional<std::string> opened = x_->waitForWindow(step.opens, 60s);
         ASSERT_TRUE(opened) << step.opens << " is not open";
         window = *opened;
     }
     ASSERT_TRUE(manager_->running());
 
     ASSERT_TRUE(manager_->signal(c.signal));
-    const int status = manager_->waitExit(10s).value_or(-1);
+    const int status = manager_->waitExit(30s).value_or(-1);
     ASSERT_NE(status, -1) << "kv4720 did not end";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);

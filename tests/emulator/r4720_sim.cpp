@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <sys/timerfd.h>
@@ -240,6 +241,10 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    // A unit answers in its own time, not in that of a busy PC: the emulator asks to run ahead
+    // of ordinary processes, so that its replies are there when the link's fixed waits end. Only
+    // a privileged user may; anyone else's emulator runs as it is.
+    setpriority(PRIO_PROCESS, 0, -10);
     struct stat st {};
     if (lstat(options.link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
         std::fprintf(stderr, "r4720-sim: %s exists and is not a symbolic link\n",

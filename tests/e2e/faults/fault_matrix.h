@@ -36,19 +36,20 @@ struct Place {
     Work work;
     int command;  // the request that gets the fault
     int index;
+    int replyState;   // the state of the link's machine that waits for and takes its reply
     int replyWaitMs;  // how long the link sleeps before it takes that request's reply
 };
 
 inline constexpr std::array<Place, 9> kPlaces{{
-    {"StatusRead", Work::StatusRead, 1, 0, 100},
-    {"PageWrite", Work::PageWrite, 2, 0, 100},
-    {"UploadAtBlock0", Work::Upload, 3, 0, 60},
-    {"UploadAtBlock64", Work::Upload, 3, 64, 60},
-    {"UploadAtBlock127", Work::Upload, 3, 127, 60},
-    {"DownloadAtBlock0", Work::Download, 4, 0, 60},
-    {"DownloadAtBlock64", Work::Download, 4, 64, 60},
-    {"DownloadAtBlock127", Work::Download, 4, 127, 60},
-    {"PlayerLayout", Work::PlayerRead, 1, 0, 100},
+    {"StatusRead", Work::StatusRead, 1, 0, 3, 100},
+    {"PageWrite", Work::PageWrite, 2, 0, 1, 100},
+    {"UploadAtBlock0", Work::Upload, 3, 0, 7, 60},
+    {"UploadAtBlock64", Work::Upload, 3, 64, 7, 60},
+    {"UploadAtBlock127", Work::Upload, 3, 127, 7, 60},
+    {"DownloadAtBlock0", Work::Download, 4, 0, 5, 60},
+    {"DownloadAtBlock64", Work::Download, 4, 64, 5, 60},
+    {"DownloadAtBlock127", Work::Download, 4, 127, 5, 60},
+    {"PlayerLayout", Work::PlayerRead, 1, 0, 13, 100},
 }};
 
 struct Row {

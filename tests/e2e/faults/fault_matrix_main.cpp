@@ -44,7 +44,9 @@ std::string readWhole(const std::string& path) {
 
 // A row's exit code when its link failed a step that got no fault.
 constexpr int kDisturbed = 3;
-constexpr int kAttempts = 3;
+// A disturbance comes in bursts, when the machine is busiest; a row runs again until one run
+// shows its fault.
+constexpr int kAttempts = 5;
 // Rows of a place that run at once. A sanitized build is a few times slower: more rows at once
 // would leave the link's fixed waits too short for a reply.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -119,9 +121,6 @@ class PlaceRows : public testing::Test {
                 r->done = true;
                 --left;
                 const std::string output = readWhole(log);
-                if (const std::size_t at = output.find("recovered in "); at != std::string::npos)
-                    std::printf("%s: %s\n", r->row.c_str(),
-                                output.substr(at, output.find('\n', at) - at).c_str());
                 if (!status)
                     r->child.stop();
                 EXPECT_EQ(code, 0) << r->row

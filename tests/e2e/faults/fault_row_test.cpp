@@ -1,10 +1,11 @@
 // One row of the fault matrix: the main window and its link in this process, r4720-sim over a
 // pseudo-terminal with a fault placed on one request. The user starts the work through the
 // window; the row then checks what the link made of the fault: a request refused once or twice
-// is sent again and the work goes on; any other fault fails the step, and the link recovers
-// within its fixed waits, the window enabled, the requests that are to be dropped dropped and
-// the others kept, the configuration on the PC untouched by a failed upload, and the unit's
-// configuration whole once a failed download has been done again.
+// is sent again at once and the work goes on; any other fault fails the step, and the link
+// recovers with no waits beyond the fixed ones of the identification, the window enabled, the
+// requests that are to be dropped dropped and the others kept, the configuration on the PC
+// untouched by a failed upload, and the unit's configuration whole once a failed download has been
+// done again.
 #include <QFile>
 #include <QSlider>
 #include <QTest>
@@ -24,32 +25,34 @@
 #include "link/usb_state.h"
 #include "sim_process.h"
 #include "sim_trace.h"
+#include "support/link_wait_record.h"
 
 namespace faults {
 namespace {
 
 using namespace std::chrono_literals;
 using kv::e2e::TraceFrame;
+using kv::test::AskedWait;
+using kv::test::Wait;
+using kv::test::WaitKind;
 
-// What the link's fixed waits leave to the machine: processes and threads scheduled late on a
-// busy machine. Far below the identify step's 500 ms, so a pause of that kind is seen; a
-// sanitized build runs a few times slower.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr double kAllowanceMs = 1500;
-#else
-constexpr double kAllowanceMs = 300;
-#endif
-constexpr double kIdentifyWaitMs = 500;
-constexpr double kDetectionPeriodMs = 500;
-constexpr double kAfterPlayerIdentifiedMs = 100;
+// The link's fixed waits around a recovery and the states it asks for them in.
+constexpr int kIdentifyReplyState = 9;
+constexpr int kIdentifyWaitMs = 500;
+constexpr int kDetectionPeriodMs = 500;
+constexpr int kPlayerReadState = 12;
+constexpr int kAfterPlayerIdentifiedMs = 100;
+constexpr int kMasterReadReplyState = 3;
+constexpr int kPlayerReadReplyState = 13;
+constexpr int kReadReplyWaitMs = 100;
 constexpr int kLevelBar = 5;  // a horizontal bar: the byte of page 0 is its position
 
 bool disturbedRow = false;
 
-double nowMs() {
-    return std::chrono::duration<double, std::milli>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+// When a wait of the link ends at the earliest, on the clock of the simulator's trace (both are
+// the system's monotonic clock).
+double endMs(const Wait& w) {
+    return std::chrono::duration<double, std::milli>(w.from.time_since_epoch()).count() + w.ms;
 }
 
 // Serves the main thread's events until `done` holds, false when `limit` passes first. It sleeps
@@ -106,6 +109,7 @@ class FaultRow : public ConfigCommandsTest {
         sim_.reset();
         if ((HasFailure() || disturbedRow) && trace_)
             printTrace();
+        waits_.reset();
     }
 
   private:
@@ -141,6 +145,26 @@ class FaultRow : public ConfigCommandsTest {
             std::printf("%9.1f %s %3d %3d %3zu\n", all[i].atMs - start,
                         all[i].request ? "<-" : "->", all[i].command, all[i].index,
                         all[i].payload.size());
+        if (!waits_)
+            return;
+        std::printf("the waits the link asked for since (ms from, kind, state, ms):\n");
+        for (const Wait& w : waitsSinceMark())
+            std::printf("%9.1f %s %3d %5d\n", endMs(w) - w.ms - start,
+                        w.kind == WaitKind::Sleep ? "sleep    " : "detection", w.step, w.ms);
+    }
+
+    std::vector<Wait> waitsSinceMark() const {
+        std::vector<Wait> all = waits_->waits();
+        all.erase(all.begin(), all.begin() + long(std::min(waitMark_, all.size())));
+        return all;
+    }
+
+    // The first wait from `from` on that is a sleep in `step`, or all.size().
+    static std::size_t findSleep(const std::vector<Wait>& all, std::size_t from, int step) {
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (all[i].kind == WaitKind::Sleep && all[i].step == step)
+                return i;
+        return all.size();
     }
 
     bool player() const { return place_.work == Work::PlayerRead; }
@@ -203,6 +227,7 @@ class FaultRow : public ConfigCommandsTest {
         ASSERT_TRUE(sim_->ready());
         trace_ = std::make_unique<kv::e2e::TraceFollower>(sim_->trace());
         qputenv("KV4720_DEVICE", QByteArray::fromStdString(sim_->link()));
+        waits_ = std::make_unique<kv::test::LinkWaitRecord>();  // before the link starts
 
         TForm1& form = startWithData();
         form.show();
@@ -223,6 +248,7 @@ class FaultRow : public ConfigCommandsTest {
 
     void armFault() {
         mark_ = frames().size();
+        waitMark_ = waits_->size();
         planned_ = 0;
         char line[96];
         std::snprintf(line, sizeof line, "fault %s %d at %d:%d", fault_.kind, fault_.count,
@@ -349,6 +375,7 @@ class FaultRow : public ConfigCommandsTest {
                     frames()[resent].payload == frames()[faulted].payload)
             << "the refused request was not sent again";
         EXPECT_EQ(answeredWell(resent), std::optional<bool>(true));
+        checkResendWaits(faulted);
         switch (place_.work) {
             case Work::StatusRead:
             case Work::PlayerRead:
@@ -383,14 +410,50 @@ class FaultRow : public ConfigCommandsTest {
         EXPECT_EQ(identifiesSinceMark(), 0) << "the link gave up";
     }
 
+    // A refused request is sent again at once: the link asks for its reply wait once per
+    // request, with no other wait in between, and each request comes no earlier than the reply
+    // wait before it allows.
+    void checkResendWaits(std::size_t lastRefused) {
+        const AskedWait replyWait = kv::test::sleepIn(place_.replyState, place_.replyWaitMs);
+        const std::size_t tries = std::size_t(fault_.count) + 1;
+        // The first run of reply waits with nothing in between: the loop's own waits come
+        // between two requests of this kind. The last one is told just after its request went.
+        std::vector<Wait> all;
+        std::size_t first = 0;
+        std::size_t run = 0;
+        const auto findRun = [&] {
+            all = waitsSinceMark();
+            run = 0;
+            for (std::size_t i = 0; i < all.size() && run < tries; ++i) {
+                run = kv::test::asked(all[i]) == replyWait ? run + 1 : 0;
+                first = i + 1 - run;
+            }
+            return run == tries;
+        };
+        ASSERT_TRUE(await(findRun)) << "no " << tries << " reply waits " << replyWait
+                                    << " in a row: the refused request was not sent again at once";
+        if (first + tries < all.size()) {
+            EXPECT_NE(kv::test::asked(all[first + tries]), replyWait)
+                << "more requests than the refusals explain";
+        }
+        // The requests: the refused ones and the one that went through.
+        std::vector<std::size_t> sent;
+        const auto& frames = this->frames();
+        for (std::size_t i = mark_; i <= lastRefused + 2 && i < frames.size(); ++i)
+            if (isRequest(frames[i], place_.command, place_.index))
+                sent.push_back(i);
+        ASSERT_GE(sent.size(), tries);
+        sent.erase(sent.begin(), sent.end() - long(tries));
+        for (std::size_t k = 1; k < tries; ++k)
+            EXPECT_GE(frames[sent[k]].atMs, endMs(all[first + k - 1]))
+                << "request " << k << " after the refusal came before its reply wait ended";
+    }
+
     void checkRecovery(std::size_t faulted) {
-        double from = frames()[faulted].atMs;
-        double bound = place_.replyWaitMs + kIdentifyWaitMs;
         if (player()) {
             // The recovery shows the master layout until a player answers again.
             EXPECT_TRUE(await([&] { return !form_->playerPanelVisible(); }))
                 << "the player layout stayed";
-            bound += kAfterPlayerIdentifiedMs;
         }
         if (fault_.unplugs) {
             ASSERT_TRUE(await([&] {
@@ -398,25 +461,22 @@ class FaultRow : public ConfigCommandsTest {
             })) << "the unplug was not noticed";
             checkAfterFailure();
             EXPECT_EQ(form_->windowTitle(), "R4720 Manager");
-            from = nowMs();
-            bound += kDetectionPeriodMs - place_.replyWaitMs;
             ASSERT_TRUE(sim_->plug());
         }
 
         // Back: identified again, and the unit's loop reads on.
+        long identify = -1;
         long back = -1;
         ASSERT_TRUE(await([&] {
-            const long identify = findIdentify(faulted + 1);
+            identify = findIdentify(faulted + 1);
             back = identify < 0 ? -1 : find(std::size_t(identify) + 1, [&](const TraceFrame& f) {
                 return f.request && f.command != CMD_IDENTIFY;
             });
             return back >= 0 && find(std::size_t(back), isStatusReply) >= 0 &&
-                   ConnectionState == csConnected && form_->statusPanelText(2) != "ID search";
+                   ConnectionState == csConnected && form_->statusPanelText(2) != "ID search" &&
+                   waitsAfterIdentification() > (player() ? 2u : 1u);
         })) << "the link did not come back";
-        const double took = frames()[std::size_t(back)].atMs - from;
-        std::printf("recovered in %.0f ms, waits %.0f ms\n", took, bound);
-        EXPECT_LE(took, bound + kAllowanceMs)
-            << "back after " << took << " ms; its waits make " << bound << " ms";
+        checkRecoveryWaits(faulted, std::size_t(identify), std::size_t(back));
         if (player()) {
             EXPECT_TRUE(form_->playerPanelVisible());
             EXPECT_EQ(form_->windowTitle(), "VRAX4720 Manager");
@@ -424,6 +484,71 @@ class FaultRow : public ConfigCommandsTest {
         if (!fault_.unplugs)
             checkAfterFailure();
         checkAfterRecovery(std::size_t(back));
+    }
+
+    // From the faulted request to the first request after the new identification the link
+    // asks for the faulted request's reply wait, the detection timer's period when the unit was
+    // pulled out, the identify step's 500 ms and, after a player's answer, 100 ms; then the
+    // first read's reply wait. Nothing more: the recovery adds no pause of its own. The trace
+    // shows the waits kept: each request comes no earlier than the waits before it allow.
+    void checkRecoveryWaits(std::size_t faulted, std::size_t identify, std::size_t back) {
+        const std::vector<Wait> all = waitsSinceMark();
+        const std::size_t identifyWait = findSleep(all, 0, kIdentifyReplyState);
+        ASSERT_LT(identifyWait, all.size()) << "the identification asked for no reply wait";
+        // The last reply wait of the faulted request's state before the identification.
+        std::size_t from = identifyWait;
+        while (from > 0 &&
+               !(all[from].kind == WaitKind::Sleep && all[from].step == place_.replyState))
+            --from;
+        std::vector<AskedWait> expected{kv::test::sleepIn(place_.replyState, place_.replyWaitMs)};
+        if (fault_.unplugs)
+            expected.push_back(kv::test::detection(kDetectionPeriodMs));
+        expected.push_back(kv::test::sleepIn(kIdentifyReplyState, kIdentifyWaitMs));
+        if (player())
+            expected.push_back(kv::test::sleepIn(kPlayerReadState, kAfterPlayerIdentifiedMs));
+        expected.push_back(kv::test::sleepIn(
+            player() ? kPlayerReadReplyState : kMasterReadReplyState, kReadReplyWaitMs));
+        std::vector<AskedWait> got;
+        for (std::size_t i = from; i < all.size() && got.size() < expected.size(); ++i)
+            got.push_back(kv::test::asked(all[i]));
+        EXPECT_EQ(got, expected) << "the waits from the faulted request on";
+
+        // Lower bounds: the identify request after the faulted request's reply wait (and the
+        // detection timer's first tick), the next request after the identify step's waits.
+        const auto& frames = this->frames();
+        double identifyFrom = 0;
+        double backFrom = 0;
+        for (std::size_t i = from; i < all.size() && i < from + expected.size(); ++i) {
+            if (i < identifyWait)
+                identifyFrom = std::max(identifyFrom, endMs(all[i]));
+            else if (i < from + expected.size() - 1)
+                backFrom = std::max(backFrom, endMs(all[i]));
+        }
+        EXPECT_GE(frames[identify].atMs, identifyFrom)
+            << "the identification came before the waits before it ended";
+        EXPECT_GE(frames[back].atMs, backFrom)
+            << "the first request after the identification came before its waits ended";
+
+        // For the reader and the recovery benchmark: how long this machine took, against the
+        // waits (from the plug when the unit was pulled out, which the detection timer's phase
+        // decides). Nothing here is a check.
+        int waited = 0;
+        for (std::size_t i = 0; i + 1 < expected.size(); ++i)
+            if (expected[i].kind == WaitKind::Sleep && !(fault_.unplugs && i == 0))
+                waited += expected[i].ms;
+        const double start = fault_.unplugs ? frames[identify].atMs : frames[faulted].atMs;
+        const double recovery =
+            fault_.unplugs ? 0 : endMs(all[identifyWait]) - all[identifyWait].ms - endMs(all[from]);
+        std::printf(
+            "recovered in %.0f ms against %d ms of waits (the recovery's own main-thread calls "
+            "%.0f ms)\n",
+            frames[back].atMs - start, waited, recovery);
+    }
+
+    // The waits asked for from the identification's reply wait on (0 before it).
+    std::size_t waitsAfterIdentification() const {
+        const std::vector<Wait> all = waitsSinceMark();
+        return all.size() - findSleep(all, 0, kIdentifyReplyState);
     }
 
     // Right after the failure, before the link has done anything more.
@@ -518,6 +643,8 @@ class FaultRow : public ConfigCommandsTest {
     const Fault& fault_;
     std::unique_ptr<kv::e2e::SimProcess> sim_;
     std::unique_ptr<kv::e2e::TraceFollower> trace_;
+    std::unique_ptr<kv::test::LinkWaitRecord> waits_;
+    std::size_t waitMark_ = 0;  // the first wait asked for since the fault was placed
     ImageBytes onPc_{};
     ImageBytes onUnit_{};
     OriginState originBefore_;

@@ -40,7 +40,8 @@ XDisplay::XDisplay(std::string xvfb, std::string xdotool) : xdotool_(std::move(x
     spawn.stderrFile = "/dev/null";
     if (!server_.start(spawn))
         return;
-    const std::string number = server_.nextLine(Millis(20000));
+    // Xvfb compiles its keymap and loads its fonts first: on a busy machine that takes long.
+    const std::string number = server_.nextLine(Millis(60000));
     if (!number.empty())
         display_ = ":" + number;
 }

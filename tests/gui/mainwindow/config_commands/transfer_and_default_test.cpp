@@ -5,12 +5,14 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QSlider>
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
 
 #include "config_commands_fixture.h"
 #include "emulator.h"
+#include "link/usb_frame.h"
 #include "link/usb_state.h"
 #include "platform/help_viewer.h"
 #include "platform/speed_button.h"
@@ -171,9 +173,17 @@ TEST_F(ConfigCommandsTest, UploadBlocksTheWindowsInputWithoutGreyingIt) {
     TForm1& form = startWithData();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    // Until the panels show the master and the level value box has gone again.
-    ASSERT_TRUE(kv::test::pumpUntil(
-        [&] { return form.STMDate->text() != "-" && form.ValueImage->isHidden(); }));
+    // Until the panels show both pages of the master's status (the first read is page 1; the
+    // link sends its next request only once the refresh of the read before has run) and the
+    // level value box has gone again.
+    ASSERT_TRUE(kv::test::pumpUntil([&] {
+        const auto requests = unit.requests();
+        const auto pageZero = std::find_if(requests.begin(), requests.end(), [](const auto& r) {
+            return r.command == CMD_READ_BLOCK && r.index == 0;
+        });
+        return pageZero != requests.end() && pageZero + 1 != requests.end() &&
+               form.STMDate->text() != "-" && form.ValueImage->isHidden();
+    }));
     // The panels and the menu bar; the status bar goes on showing the transfer.
     const auto look = [&] {
         return std::pair(form.Panel1->grab().toImage(), form.menuBar()->grab().toImage());
