@@ -62,7 +62,8 @@ QPushButton* makeButton(QWidget* page, const char* name, const QString& caption,
     auto* button = new QPushButton(caption, page);
     button->setObjectName(name);
     button->setGeometry(place);
-    button->setAutoDefault(false);
+    // Enter presses the button that has the focus, as Space does.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -141,6 +142,10 @@ void TForm1::buildPages() {
     STfinish->setColor(kv::clGradientActiveCaption);
     Bfinish = makeButton(Pfinish, "Bfinish", QStringLiteral("Finish"), kMiddleButton);
     Bfinish->setEnabled(false);
+
+    // Each page's main button: Enter presses it wherever the focus lies on its page.
+    for (QPushButton* button : {Binst, BtnLicFw, BtnUsbFw, BtnPathFw, BtnGoFw, Bfinish})
+        button->setDefault(true);
 }
 
 void TForm1::connectHandlers() {

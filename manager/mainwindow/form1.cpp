@@ -85,9 +85,17 @@ void TForm1::detachViews() {
 }
 
 void TForm1::setMasterSize() {
-    // The client area holds the menu bar, the panel grid and the status bar, nothing more.
-    setFixedSize(kPanelGridWidth,
-                 menuBar()->sizeHint().height() + kPanelGridHeight + TStatusBar::kHeight);
+    // The frame has the master layout's outer size; the panel grid keeps its place below the
+    // menu bar, the status bar lies at the bottom, and what the client area holds beyond them
+    // stays empty. A frame too thick for that size makes the window larger, never the grid
+    // cut.
+    const QSize least(kPanelGridWidth,
+                      menuBar()->sizeHint().height() + kPanelGridHeight + TStatusBar::kHeight);
+    // The window manager frames a window of fixed size without the handles it gives a window
+    // that the user can resize: it is told so before it is asked for the frame.
+    setFixedSize(least);
+    setFixedSize(
+        kv::clientSizeWithin(this, QSize(kMasterOuterWidth, kMasterOuterHeight)).expandedTo(least));
 }
 
 // A disabled form of the class library keeps its look; a disabled Qt window is drawn greyed,
