@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <utility>
 
 #include "installer/desktop_entry.h"
 #include "installer/esegui.h"
@@ -81,10 +82,13 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 QPushButton* TForm1::defaultButton() const {
-    if (current_ == nullptr)
-        return nullptr;
-    for (QPushButton* button : current_->findChildren<QPushButton*>())
-        if (button->isDefault())
+    // Qt keeps a button's default mark only in dialogs: outside one a button loses it with the
+    // focus.
+    const std::pair<const kv::VclPanel*, QPushButton*> mainButtons[] = {
+        {Pinst, Binst},     {PlicAgr, BtnLicFw}, {Pusb, BtnUsbFw},
+        {Ppath, BtnPathFw}, {Pgo, BtnGoFw},      {Pfinish, Bfinish}};
+    for (const auto& [page, button] : mainButtons)
+        if (page == current_)
             return button;
     return nullptr;
 }

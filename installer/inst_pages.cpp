@@ -142,10 +142,6 @@ void TForm1::buildPages() {
     STfinish->setColor(kv::clGradientActiveCaption);
     Bfinish = makeButton(Pfinish, "Bfinish", QStringLiteral("Finish"), kMiddleButton);
     Bfinish->setEnabled(false);
-
-    // Each page's main button: Enter presses it wherever the focus lies on its page.
-    for (QPushButton* button : {Binst, BtnLicFw, BtnUsbFw, BtnPathFw, BtnGoFw, Bfinish})
-        button->setDefault(true);
 }
 
 void TForm1::connectHandlers() {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QThread>
 
 #include "data/config_origin_display.h"
@@ -96,6 +97,13 @@ void TForm1::setMasterSize() {
     setFixedSize(least);
     setFixedSize(
         kv::clientSizeWithin(this, QSize(kMasterOuterWidth, kMasterOuterHeight)).expandedTo(least));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    // Where the frame is known only once the window is shown, the outer size is set again then.
+    if (!event->spontaneous() && !playerPanelVisible_)
+        setMasterSize();
+    QMainWindow::showEvent(event);
 }
 
 // A disabled form of the class library keeps its look; a disabled Qt window is drawn greyed,

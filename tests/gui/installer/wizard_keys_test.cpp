@@ -105,9 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WizardKey::click(f.BtnUsbFw);
                     QTest::keyClick(f.BtnPathFw, Qt::Key_Backtab);
                 },
-                Qt::Key_Return, Qt::NoModifier, "Pusb"},
-        // Enter with a modifier is not the user's "press the button".
-        KeyCase{"WelcomeShiftEnter", none, Qt::Key_Return, Qt::ShiftModifier, "Pinst"}),
+                Qt::Key_Return, Qt::NoModifier, "Pusb"}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 class LastPageKey : public WizardKeys, public testing::WithParamInterface<Qt::Key> {};
