@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <utility>
 
 #include "installer/desktop_entry.h"
 #include "installer/esegui.h"
@@ -77,11 +79,51 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+void TForm1::changeEvent(QEvent* event) {
+    // A tool window is not minimised: on a desktop without a task bar nothing would bring it
+    // back. A window manager that offers it all the same (openbox offers it to every window that
+    // is neither a menu nor a tool bar, whatever the hints) sees the window restored at once.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); },
+            Qt::QueuedConnection);
+    QWidget::changeEvent(event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // What no control of the page took: Enter presses the page's main button.
+    const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
+                       (event->key() == Qt::Key_Enter &&
+                        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+    QPushButton* button = defaultButton();
+    if (enter && button != nullptr && button->isEnabled()) {
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QPushButton* TForm1::defaultButton() const {
+    // Qt keeps a button's default mark only in dialogs: outside one a button loses it with the
+    // focus.
+    const std::pair<const kv::VclPanel*, QPushButton*> mainButtons[] = {
+        {Pinst, Binst},     {PlicAgr, BtnLicFw}, {Pusb, BtnUsbFw},
+        {Ppath, BtnPathFw}, {Pgo, BtnGoFw},      {Pfinish, Bfinish}};
+    for (const auto& [page, button] : mainButtons)
+        if (page == current_)
+            return button;
+    return nullptr;
+}
+
 void TForm1::showPage(kv::VclPanel* page) {
     if (current_ != nullptr && current_ != page)
         current_->hide();
     current_ = page;
     page->show();
+    // The page's main button takes the focus, so that Space presses it too; the last page's
+    // takes it once it is enabled.
+    if (QPushButton* button = defaultButton(); button != nullptr && button->isEnabled())
+        button->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::enableFolderControls() {

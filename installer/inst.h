@@ -84,8 +84,13 @@ class TForm1 : public QWidget {
     void BtnGoFwClick();
     void BfinishClick();
 
+    // The current page's main button, which Enter presses.
+    QPushButton* defaultButton() const;
+
   protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void buildPages();

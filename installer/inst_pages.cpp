@@ -62,7 +62,8 @@ QPushButton* makeButton(QWidget* page, const char* name, const QString& caption,
     auto* button = new QPushButton(caption, page);
     button->setObjectName(name);
     button->setGeometry(place);
-    button->setAutoDefault(false);
+    // Enter presses the button that has the focus, as Space does.
+    button->setAutoDefault(true);
     return button;
 }
 

@@ -38,6 +38,7 @@ void TThreadLancio::FinishInstallation(TThreadLancio*) {
         return;  // the copy failed and the wizard is closed
     form->STfinish->setText(QStringLiteral("Installation completed !!!"));
     form->Bfinish->setEnabled(true);
+    form->Bfinish->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {

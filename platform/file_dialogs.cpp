@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/dialog_seam.h"
+#include "platform/window_frame.h"
 
 namespace kv {
 
@@ -61,7 +62,7 @@ QString fileDialog(QWidget* owner, const FileDialogOptions& options, DialogKind 
         return withDefaultExt(answer->text, options.defaultExt);
     }
 
-    QFileDialog dialog(owner, options.title, options.initialDir);
+    OwnerCentred<QFileDialog> dialog(owner, options.title, options.initialDir);
     const bool save = kind == DialogKind::SaveFile;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -151,7 +152,14 @@ QString browseForFolder(QWidget* owner, const QString& title, const QString& ini
     if (auto answer = respondToDialog(record)) {
         return answer->accepted ? answer->text : QString();
     }
-    return QFileDialog::getExistingDirectory(owner, title, initialDir, QFileDialog::ShowDirsOnly);
+    OwnerCentred<QFileDialog> dialog(owner, title, initialDir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    const QStringList names = dialog.selectedFiles();
+    return names.isEmpty() ? QString() : names.first();
 }
 
 }  // namespace kv

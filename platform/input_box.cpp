@@ -25,7 +25,7 @@ bool inputQuery(const QString& caption, const QString& prompt, QString& value) {
     }
 
     // No owner, as the class library's box; placed over the active window.
-    QInputDialog dialog(QApplication::activeWindow());
+    OwnerCentred<QInputDialog> dialog(QApplication::activeWindow());
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(prompt);
     dialog.setTextValue(value);

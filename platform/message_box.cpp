@@ -124,7 +124,7 @@ MsgResult messageBox(QWidget* owner, const QString& text, const QString& caption
         return scriptedResult(*answer, buttons);
     }
 
-    QMessageBox box(qtIcon(icon), caption, text, qtButtons(buttons), owner);
+    OwnerCentred<QMessageBox> box(qtIcon(icon), caption, text, qtButtons(buttons), owner);
     box.setDefaultButton(toQt(firstButton(buttons)));
     box.setEscapeButton(toQt(escapeButton(buttons)));
     // The box sizes itself to its text and buttons; a question asked in the caption alone must

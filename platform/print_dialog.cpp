@@ -4,6 +4,7 @@
 #include <QPrinter>
 
 #include "platform/dialog_seam.h"
+#include "platform/window_frame.h"
 
 namespace kv {
 
@@ -22,7 +23,7 @@ bool printDialog(QPrinter& printer, QWidget* owner) {
         }
         return true;
     }
-    QPrintDialog dialog(&printer, owner);
+    OwnerCentred<QPrintDialog> dialog(&printer, owner);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/x11_window.h"
 
@@ -46,9 +47,35 @@ void centreFrame(QWidget* window) {
     window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
 }
 
+void centreFrameOver(QWidget* window, QWidget* owner) {
+    QWidget* ownerWindow = owner != nullptr ? owner->window() : nullptr;
+    if (ownerWindow == nullptr || !ownerWindow->isVisible() || ownerWindow->isMinimized()) {
+        centreFrame(window);
+        return;
+    }
+    const QRect ownerFrame = ownerWindow->geometry().marginsAdded(frameExtents(ownerWindow));
+    const QMargins frame = frameExtents(window);
+    QRect outer(QPoint(0, 0), window->size().grownBy(frame));
+    outer.moveCenter(ownerFrame.center());
+    // An owner near the desktop's edge leaves the dialog whole on the desktop, its title bar
+    // first.
+    if (const QScreen* screen = ownerWindow->screen()) {
+        const QRect desktop = screen->availableGeometry();
+        outer.moveLeft(
+            std::max(std::min(outer.left(), desktop.right() + 1 - outer.width()), desktop.left()));
+        outer.moveTop(
+            std::max(std::min(outer.top(), desktop.bottom() + 1 - outer.height()), desktop.top()));
+    }
+    window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
+}
+
 void setOuterWidth(QWidget* window, int width) {
     const QMargins frame = frameExtents(window);
     window->resize(width - frame.left() - frame.right(), window->height());
+}
+
+QSize clientSizeWithin(QWidget* window, QSize outer) {
+    return outer.shrunkBy(frameExtents(window));
 }
 
 int captionWidth(const QString& caption) {

@@ -23,6 +23,7 @@
 #include "platform/message_box.h"
 #include "platform/static_text.h"
 #include "platform/vcl_panel.h"
+#include "platform/window_frame.h"
 
 TForm2* Form2 = nullptr;
 
@@ -244,6 +245,7 @@ void TForm2::createHelpButtons(const QPixmap& helpGlyph) {
 
 void TForm2::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
+        kv::centreFrameOver(this, parentWidget());
         FormShow(this);
     }
     QDialog::showEvent(event);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QThread>
 
 #include "data/config_origin_display.h"
@@ -90,9 +91,24 @@ void TForm1::detachViews() {
 }
 
 void TForm1::setMasterSize() {
-    // The client area holds the menu bar, the panel grid and the status bar, nothing more.
-    setFixedSize(kPanelGridWidth,
-                 menuBar()->sizeHint().height() + kPanelGridHeight + TStatusBar::kHeight);
+    // The frame has the master layout's outer size; the panel grid keeps its place below the
+    // menu bar, the status bar lies at the bottom, and what the client area holds beyond them
+    // stays empty. A frame too thick for that size makes the window larger, never the grid
+    // cut.
+    const QSize least(kPanelGridWidth,
+                      menuBar()->sizeHint().height() + kPanelGridHeight + TStatusBar::kHeight);
+    // The window manager frames a window of fixed size without the handles it gives a window
+    // that the user can resize: it is told so before it is asked for the frame.
+    setFixedSize(least);
+    setFixedSize(
+        kv::clientSizeWithin(this, QSize(kMasterOuterWidth, kMasterOuterHeight)).expandedTo(least));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    // Where the frame is known only once the window is shown, the outer size is set again then.
+    if (!event->spontaneous() && !playerPanelVisible_)
+        setMasterSize();
+    QMainWindow::showEvent(event);
 }
 
 // A disabled form of the class library keeps its look; a disabled Qt window is drawn greyed,

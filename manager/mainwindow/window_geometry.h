@@ -4,6 +4,9 @@
 inline constexpr char kMasterCaption[] = "R4720 Manager";
 inline constexpr char kPlayerCaption[] = "VRAX4720 Manager";
 
+// The master layout's window, frame included.
+inline constexpr int kMasterOuterWidth = 850;
+inline constexpr int kMasterOuterHeight = 655;
 // The panel grid below the menu bar; the status bar follows it.
 inline constexpr int kPanelGridWidth = 840;
 inline constexpr int kPanelGridHeight = 570;

@@ -20,6 +20,7 @@
 #include "platform/fonts.h"
 #include "platform/help_viewer.h"
 #include "platform/vcl_colors.h"
+#include "platform/window_frame.h"
 
 TSDIAppForm* SDIAppForm = nullptr;
 QString msgFolderPath;
@@ -242,8 +243,10 @@ void TSDIAppForm::createControls() {
 }
 
 void TSDIAppForm::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        kv::centreFrameOver(this, parentWidget());
         FormShow(this);
+    }
     QDialog::showEvent(event);
 }
 

@@ -14,6 +14,7 @@
 #include "msgfolder/sdimain.h"
 #include "reports/report_menu_fixture.h"
 #include "support/event_pump.h"
+#include "window_checks.h"
 #include "x11_probe.h"
 
 class ManagerWindowsTest : public ReportMenuTest {
@@ -51,16 +52,9 @@ class ManagerWindowsTest : public ReportMenuTest {
         return form;
     }
 
-    // What the screen shows of the window in front, its frame included, once it is drawn, as
-    // build/screenshots/NAME.png.
     static void screenshot(QWidget* window, const kv::test::FramedWindow& framed,
                            const QString& name) {
-        const QString folder = QStringLiteral(KV4720_SCREENSHOT_DIR);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        kv::test::activateAsTheUserDoes(window);
-        ASSERT_TRUE(kv::test::pumpUntil([&] { return window->isActiveWindow(); }));
-        const QImage picture = kv::test::drawnScreen(window, framed);
-        EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        kv::test::screenshot(window, framed, name);
     }
 
     std::unique_ptr<TForm2> editor_;

@@ -170,19 +170,31 @@ TEST_F(MainWindowTest, EveryPanelAndControlLiesWhereTheGridPutsIt) {
     EXPECT_TRUE(form.LabelLegalW->text().isEmpty());
 }
 
-TEST_F(MainWindowTest, WindowHoldsMenuBarPanelGridAndStatusBarExactly) {
+// The frame, as the platform draws it, is 850 x 655; the grid lies right below the menu bar and
+// the status bar along the bottom.
+static void expectMasterWindow(TForm1& form) {
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "not resizable";
+    EXPECT_EQ(form.frameGeometry().size(), QSize(850, 655));
+    EXPECT_EQ(form.Panel1->pos(), QPoint(0, form.menuBar()->height()));
+    EXPECT_GE(form.Panel1->width(), 840);
+    EXPECT_GE(form.Panel1->height(), 570);
+    EXPECT_EQ(form.StatusBar1->geometry(), QRect(0, form.height() - 30, form.width(), 30));
+}
+
+TEST_F(MainWindowTest, WindowHasItsOuterSizeAndHoldsMenuBarPanelGridAndStatusBar) {
     TForm1& form = start();
     EXPECT_EQ(form.windowTitle(), "R4720 Manager");
-    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "not resizable";
-    EXPECT_EQ(form.width(), 840);
-    EXPECT_EQ(form.height(), form.menuBar()->sizeHint().height() + 570 + 30);
-    EXPECT_EQ(form.StatusBar1->height(), 30);
     EXPECT_EQ(form.HelpContext(), 3000);
+    form.show();
+    {
+        SCOPED_TRACE("first showing");
+        expectMasterWindow(form);
+    }
 
     // The player layout and back.
     // The player's client area is 500 x 350 below the menu bar, which on Windows lies outside the
     // client area: the player panel over the status bar.
-    form.show();
     form.setPlayerLayout();
     QCoreApplication::processEvents();
     EXPECT_EQ(form.size(), QSize(500, form.menuBar()->sizeHint().height() + 350));
@@ -195,8 +207,10 @@ TEST_F(MainWindowTest, WindowHoldsMenuBarPanelGridAndStatusBarExactly) {
     EXPECT_TRUE(form.playerPanelVisible());
     EXPECT_FALSE(form.Config1->menuAction()->isEnabled());
     form.setMasterLayout();
-    EXPECT_EQ(form.width(), 840);
-    EXPECT_EQ(form.height(), form.menuBar()->sizeHint().height() + 570 + 30);
+    {
+        SCOPED_TRACE("back from the player layout");
+        expectMasterWindow(form);
+    }
     EXPECT_EQ(form.windowTitle(), "R4720 Manager");
     EXPECT_FALSE(form.playerPanelVisible());
     EXPECT_TRUE(form.PanelAX->isHidden());

@@ -1,10 +1,12 @@
 // Checks and user actions the window tests share: a title shown whole, a window of fixed size,
-// a click on a box's button.
+// a click on a box's button, a picture of a window.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -63,6 +65,17 @@ inline void clickButton(QWidget* box, const QString& caption) {
         }
     ADD_FAILURE() << "no button " << caption.toStdString();
     box->close();
+}
+
+// What the screen shows of the window in front, its frame included, once it is drawn, as
+// build/screenshots/NAME.png.
+inline void screenshot(QWidget* window, const FramedWindow& framed, const QString& name) {
+    const QString folder = QStringLiteral(KV4720_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    activateAsTheUserDoes(window);
+    ASSERT_TRUE(pumpUntil([&] { return window->isActiveWindow(); }));
+    const QImage picture = drawnScreen(window, framed);
+    EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
 
 }  // namespace kv::test

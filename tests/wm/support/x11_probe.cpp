@@ -119,6 +119,39 @@ bool windowManagerAllows(QWidget* window, const char* action) {
     return std::find(allowed.begin(), allowed.end(), wanted) != allowed.end();
 }
 
+QStringList windowTypes(QWidget* window) {
+    xcb_connection_t* c = connection();
+    QStringList names;
+    for (const std::uint32_t type :
+         values(xcb_window_t(window->winId()), "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM)) {
+        const auto reply = owned(xcb_get_atom_name_reply(c, xcb_get_atom_name(c, type), nullptr));
+        if (reply)
+            names << QString::fromLatin1(xcb_get_atom_name_name(reply.get()),
+                                         xcb_get_atom_name_name_length(reply.get()));
+    }
+    return names;
+}
+
+std::optional<std::uint32_t> motifFunctions(QWidget* window) {
+    constexpr std::uint32_t kFunctionsGiven = 1;
+    const xcb_atom_t hints = atom("_MOTIF_WM_HINTS");
+    const std::vector<std::uint32_t> v =
+        values(xcb_window_t(window->winId()), "_MOTIF_WM_HINTS", hints);
+    if (v.size() < 2 || (v[0] & kFunctionsGiven) == 0)
+        return std::nullopt;
+    return v[1];
+}
+
+bool shownNormal(QWidget* window) {
+    xcb_connection_t* c = connection();
+    const auto id = xcb_window_t(window->winId());
+    const auto attributes =
+        owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
+    const std::vector<std::uint32_t> state = values(id, "WM_STATE", atom("WM_STATE"));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !state.empty() &&
+           state[0] == 1;
+}
+
 int titleInkWidth(const FramedWindow& window) {
     // The title bar inside the frame's border, down to the client area.
     const QRect outer = window.outer();
@@ -230,6 +263,11 @@ void moveAsTheUserDoes(QWidget* window, QPoint frameTopLeft) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(c);
+}
+
+void minimiseAsTheUserDoes(QWidget* window) {
+    constexpr std::uint32_t kIconicState = 3;
+    askWindowManager(window, "WM_CHANGE_STATE", kIconicState, 0);
 }
 
 void closeAsTheUserDoes(QWidget* window) {

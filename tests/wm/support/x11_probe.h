@@ -9,7 +9,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -36,6 +38,17 @@ QString shownTitle(QWidget* window);
 // "MAXIMIZE_HORZ", ...) for the window.
 bool windowManagerAllows(QWidget* window, const char* action);
 
+// The window types the window asks to be managed as (_NET_WM_WINDOW_TYPE), by their names
+// ("_NET_WM_WINDOW_TYPE_UTILITY", ...), first choice first.
+QStringList windowTypes(QWidget* window);
+
+// The functions the window offers the window manager (_MOTIF_WM_HINTS: close 0x20, maximise
+// 0x10, minimise 0x08, move 0x04, resize 0x02); nothing when it names none, which offers all.
+std::optional<std::uint32_t> motifFunctions(QWidget* window);
+
+// Whether the window is shown in its frame (mapped, WM_STATE Normal), not minimised.
+bool shownNormal(QWidget* window);
+
 // How wide the title's letters are drawn in the window's title bar (the tests' theme draws
 // nothing else dark there): 0 for an empty title.
 int titleInkWidth(const FramedWindow& window);
@@ -53,6 +66,10 @@ QImage drawnScreen(QWidget* window, const FramedWindow& framed);
 // Asks the window manager to move the window's frame to `frameTopLeft`, as a drag of its title
 // bar does.
 void moveAsTheUserDoes(QWidget* window, QPoint frameTopLeft);
+
+// Asks the window manager to minimise the window, as a task bar or a key binding does
+// (WM_CHANGE_STATE Iconic).
+void minimiseAsTheUserDoes(QWidget* window);
 
 // Asks the window manager to close the window, as its close button does (_NET_CLOSE_WINDOW).
 void closeAsTheUserDoes(QWidget* window);

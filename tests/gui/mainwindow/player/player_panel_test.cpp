@@ -483,7 +483,7 @@ TEST_F(PlayerPanelTest, LayoutsSwitchSizeCaptionMenusHelpAndConfigText) {
         {true, playerSize, "VRAX4720 Manager", 5000},
         {false, masterSize, "R4720 Manager", 3000},
     };
-    EXPECT_EQ(masterSize, QSize(840, form.menuBar()->sizeHint().height() + 570 + 30));
+    EXPECT_EQ(form.frameGeometry().size(), QSize(850, 655));
     for (const Step& s : steps) {
         SCOPED_TRACE(s.player);
         form.playerPanelFresh = 0;
