@@ -87,7 +87,8 @@ class TThreadLancio : public QObject {
 extern TThreadLancio* ThreadLancio;
 
 // The warning that the driver package with wait status `status` failed: the USB rule is not
-// installed, and the command that installs it.
+// installed, and the command that installs it; or, when the package wrote the rule but udev did
+// not reload it, the commands that load it.
 QString driverPackageFailureText(int status);
 
 // Copies the manager's folder into DestDir and makes the desktop launcher, as the wizard's

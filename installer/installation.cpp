@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "installer/desktop_entry.h"
+#include "installer/driver/driver_package_codes.h"
 #include "installer/esegui.h"
 #include "installer/folder_copy.h"
 #include "installer/inst.h"
@@ -53,6 +54,13 @@ QString shellQuoted(const QString& text) {
 }  // namespace
 
 QString driverPackageFailureText(int status) {
+    // The rule is in place: running the package again would fail the same way.
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kDriverRuleNotReloaded)
+        return QStringLiteral(
+            "The USB rule for the R4720 was installed, but udev did not reload its rules.\n\n"
+            "To use the R4720 now, run as root:\n"
+            "    udevadm control --reload-rules && udevadm trigger\n"
+            "or unplug the R4720 and plug it in again.");
     const QString ending = WIFEXITED(status)
                                ? QStringLiteral("ended with code %1").arg(WEXITSTATUS(status))
                                : QStringLiteral("was ended by signal %1").arg(WTERMSIG(status));

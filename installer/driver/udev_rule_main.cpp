@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/driver/driver_package_codes.h"
 #include "platform/write_all.h"
 
 extern char** environ;
@@ -88,13 +89,13 @@ int main(int, char** argv) {
                      "%s: installing the udev rule for the USB chip of the R4720 needs root.\n"
                      "Run instead:\n    sudo \"%s\"\n",
                      kProgram, ownPath(argv[0]).c_str());
-        return 1;
+        return kDriverRuleNotInstalled;
     }
     const std::string path = rulesFolder() + "/" + kRuleFile;
     if (const int error = writeRule(path); error != 0) {
         std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgram, path.c_str(),
                      std::strerror(error));
-        return 1;
+        return kDriverRuleNotInstalled;
     }
     if (!udevadm({"control", "--reload-rules"}) || !udevadm({"trigger", "--subsystem-match=usb"})) {
         std::fprintf(stderr,
@@ -102,11 +103,11 @@ int main(int, char** argv) {
                      "    udevadm control --reload-rules && udevadm trigger\n"
                      "or unplug and replug the unit.\n",
                      kProgram, path.c_str());
-        return 1;
+        return kDriverRuleNotReloaded;
     }
     std::printf(
         "%s: installed %s. Users of the R4720 Manager need to be in the plugdev group:\n"
         "    sudo adduser USER plugdev\n",
         kProgram, path.c_str());
-    return 0;
+    return kDriverRuleInstalled;
 }

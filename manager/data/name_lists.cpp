@@ -54,12 +54,12 @@ QString asLine(const QString& name) {
     return name;
 }
 
-bool writeList(const char* fileName, std::span<const QString> names) {
+kv::FileResult writeList(const char* fileName, std::span<const QString> names) {
     QStringList lines;
     lines.reserve(qsizetype(names.size()));
     for (const QString& name : names)
         lines.append(asLine(name));
-    return bool(kv::writeTextLines(QString::fromLatin1(fileName), lines));
+    return kv::writeTextLines(QString::fromLatin1(fileName), lines);
 }
 
 }  // namespace
@@ -155,22 +155,22 @@ void loadMusicNames() {
         g_nameView->setMusicNames(MusicNames);
 }
 
-bool saveUnitNames() {
+kv::FileResult saveUnitNames() {
     std::array<QString, kUnitNameCount> names;
     for (int i = 0; i < kUnitNameCount; ++i)
         names[i] = unitNameFromCaption(unitCaption(i));
     return writeList(kUnitNamesFileName, names);
 }
 
-bool saveZoneNames() {
+kv::FileResult saveZoneNames() {
     return writeList(kZoneNamesFileName, ZoneNames);
 }
-bool saveOutputNames() {
+kv::FileResult saveOutputNames() {
     return writeList(kOutputNamesFileName, OutputNames);
 }
-bool saveInputNames() {
+kv::FileResult saveInputNames() {
     return writeList(kInputNamesFileName, InputNames);
 }
-bool saveMusicNames() {
+kv::FileResult saveMusicNames() {
     return writeList(kMusicNamesFileName, MusicNames);
 }

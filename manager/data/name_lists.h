@@ -9,6 +9,8 @@
 #include <QString>
 #include <array>
 
+#include "platform/atomic_file.h"
+
 constexpr int kUnitNameCount = 16;
 constexpr int kZoneNameCount = 36;
 constexpr int kOutputNameCount = 36;
@@ -79,10 +81,10 @@ void loadInputNames();
 void loadMusicNames();
 
 // Writers: write the list file whole (atomically), one line per entry, an empty name as an empty
-// line; unit entries are written as the name part of their caption. Return false when the file
-// could not be written; the old file then stays.
-bool saveUnitNames();
-bool saveZoneNames();
-bool saveOutputNames();
-bool saveInputNames();
-bool saveMusicNames();
+// line; unit entries are written as the name part of their caption. A failure holds the errno
+// and its text; the old file then stays. They show nothing: the caller tells the user.
+kv::FileResult saveUnitNames();
+kv::FileResult saveZoneNames();
+kv::FileResult saveOutputNames();
+kv::FileResult saveInputNames();
+kv::FileResult saveMusicNames();

@@ -138,9 +138,9 @@ QStringList settingsLines(const QString& language, const QString& mapFile,
     };
 }
 
-bool saveSettings() {
-    return bool(kv::writeTextLines(QString::fromLatin1(kSettingsFileName),
-                                   settingsLines(Language, MapFileValue, HelpLanguage)));
+kv::FileResult saveSettings() {
+    return kv::writeTextLines(QString::fromLatin1(kSettingsFileName),
+                              settingsLines(Language, MapFileValue, HelpLanguage));
 }
 
 void applyHelpLanguage() {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/atomic_file.h"
+
 inline constexpr char kSettingsFileName[] = "KV4720.ini";
 inline constexpr char kLanguageListFileName[] = "Language/Lingue.txt";
 inline constexpr char kItalianHelpFile[] = "./help/kv4720_ita.chm";
@@ -53,9 +55,9 @@ QStringList settingsLines(const QString& language, const QString& mapFile,
                           const QString& helpLanguage);
 
 // Writes KV4720.ini whole (atomically) from Language, MapFileValue and HelpLanguage; an empty value
-// is written as "(null)". Returns false when the file could not be written; the old file then
-// stays.
-bool saveSettings();
+// is written as "(null)". A failure holds the errno and its text; the old file then stays. Shows
+// nothing: the caller tells the user.
+kv::FileResult saveSettings();
 
 // Sets the view's help file and menu check marks from HelpLanguage.
 void applyHelpLanguage();

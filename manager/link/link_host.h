@@ -25,6 +25,9 @@ class LinkHost {
     virtual void enableForm() = 0;
     virtual void setPlayerLayout() = 0;
     virtual void setMasterLayout() = 0;
+    // A download failed part-way: the master holds part of the new configuration. The window
+    // tells the user without holding up the worker, whose recovery goes on.
+    virtual void downloadInterrupted() = 0;
 
     // Called from the worker thread; answered from atomics (see above).
     virtual bool formEnabled() const = 0;

@@ -1,4 +1,4 @@
-// Synchronize and the eight main-thread calls of the link.
+// Synchronize and the main-thread calls of the link.
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -108,6 +108,9 @@ void TThreadUsb::syncPlayerLayout() {
 }
 void TThreadUsb::syncMasterLayout() {
     host_.setMasterLayout();
+}
+void TThreadUsb::syncDownloadInterrupted() {
+    host_.downloadInterrupted();
 }
 
 void TThreadUsb::startTimerIfAsked() {

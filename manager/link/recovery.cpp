@@ -9,9 +9,14 @@
 #include "link/usb_state.h"
 
 int TThreadUsb::recoverLink() {
+    // "Config DL" until the last block's reply: blocks may have reached the master.
+    const bool downloadCut = UsbOperation == 3;
     // A disabled window means a configuration transfer was requested or under way.
     if (!host_.formEnabled()) {
         Synchronize(&TThreadUsb::syncEnableForm);
+    }
+    if (downloadCut) {
+        Synchronize(&TThreadUsb::syncDownloadInterrupted);
     }
     // A failed page-0 write is not sent again, a failed download not resumed; the clock write,
     // the upload and the player's requests stay raised.

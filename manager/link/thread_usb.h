@@ -53,6 +53,7 @@ class TThreadUsb {
     void syncEnableForm();
     void syncPlayerLayout();
     void syncMasterLayout();
+    void syncDownloadInterrupted();
 
   private:
     friend class MainThreadRelay;

@@ -59,6 +59,7 @@ class TForm1 : public QMainWindow,
     void enableForm() override;
     void setPlayerLayout() override;
     void setMasterLayout() override;
+    void downloadInterrupted() override;
     bool formEnabled() const override { return formEnabled_.load(); }
     bool playerPanelVisible() const override { return playerPanelVisible_.load(); }
 
@@ -349,8 +350,15 @@ class TForm1 : public QMainWindow,
     void showReport(int kind, int masterAddress, ReportLines body);
     // ---- end Report menu ----
 
+    // The settings or a name list written after a change of the user's: the first failure of
+    // the run is shown in a box that names the file and the reason, later ones are not.
+    void userFileWritten(const char* fileName, const kv::FileResult& result);
+    // Main thread, queued: the box that an interrupted download left the master incomplete.
+    void showDownloadInterrupted();
+
     QString helpFile_;
     int helpContext_ = 0;
+    bool userFileFailureShown_ = false;
     bool masterControlsEnabled_ = true;
     std::atomic<bool> formEnabled_{true};
     bool terminating_ = false;
@@ -358,6 +366,11 @@ class TForm1 : public QMainWindow,
 };
 
 extern TForm1* Form1;
+
+// The text of the box that `path` could not be written for `reason` (the system's text).
+QString userFileNotWrittenText(const QString& path, const QString& reason);
+// The text of the box that a download did not end.
+QString downloadInterruptedText();
 // The current directory when the main window was constructed (empty before).
 extern QString StartDir;
 

@@ -121,14 +121,16 @@ void TForm1::Help2Click(QObject*) {
 
 void TForm1::italiano1Click(QObject*) {
     HelpLanguage = QStringLiteral("italiano");
-    saveSettings();
+    const kv::FileResult saved = saveSettings();
     applyHelpLanguage();
+    userFileWritten(kSettingsFileName, saved);
 }
 
 void TForm1::english1Click(QObject*) {
     HelpLanguage = QStringLiteral("english");
-    saveSettings();
+    const kv::FileResult saved = saveSettings();
     applyHelpLanguage();
+    userFileWritten(kSettingsFileName, saved);
 }
 
 void TForm1::Exit1Click(QObject*) {

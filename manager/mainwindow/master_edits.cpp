@@ -246,7 +246,7 @@ void TForm1::changeNameUnit(QObject* Sender) {
     const QString answer = askName(unitNameFromCaption(label->text()));
     UnitNames[std::size_t(i)] = answer;
     label->setText(answer + QStringLiteral(" (") + QString::number(label->tag()) + u')');
-    saveUnitNames();
+    userFileWritten(kUnitNamesFileName, saveUnitNames());
 }
 
 void TForm1::changeNameZO(QObject* Sender) {
@@ -269,9 +269,9 @@ void TForm1::changeNameZO(QObject* Sender) {
     cell->setToolTip(answer);
     (*names)[std::size_t(i)] = answer;
     // All three lists, whichever cell was renamed.
-    saveZoneNames();
-    saveOutputNames();
-    saveInputNames();
+    userFileWritten(kZoneNamesFileName, saveZoneNames());
+    userFileWritten(kOutputNamesFileName, saveOutputNames());
+    userFileWritten(kInputNamesFileName, saveInputNames());
 }
 
 void TForm1::MusicChange(QObject* Sender) {
@@ -281,7 +281,7 @@ void TForm1::MusicChange(QObject* Sender) {
     const QString answer = askName(MusicSourceLabels[i]->text());
     MusicSourceLabels[i]->setText(answer);
     MusicNames[std::size_t(i)] = answer;
-    saveMusicNames();
+    userFileWritten(kMusicNamesFileName, saveMusicNames());
     // Reading the list back refills the labels and the items of the music source list; the
     // selected source stays selected.
     const int selected = CbMusicAtt->currentIndex();

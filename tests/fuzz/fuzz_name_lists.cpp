@@ -92,11 +92,11 @@ void loadAll() {
 }
 
 void saveAll() {
-    check(saveUnitNames());
-    check(saveZoneNames());
-    check(saveOutputNames());
-    check(saveInputNames());
-    check(saveMusicNames());
+    check(saveUnitNames().ok);
+    check(saveZoneNames().ok);
+    check(saveOutputNames().ok);
+    check(saveInputNames().ok);
+    check(saveMusicNames().ok);
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkHelpShown();
 
     // Saved and read back from the values of a fresh start.
-    check(saveSettings());
+    check(saveSettings().ok);
     HelpLanguage = QStringLiteral("italiano");
     Language.clear();
     MapFileValue.clear();
@@ -149,11 +149,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkHelpShown();
 
     // A fixed point from here on: the same file, the same values.
-    check(saveSettings());
+    check(saveSettings().ok);
     const std::vector<std::uint8_t> saved = fuzz::readFile(kSettingsFileName);
     loadSettings();
     check(current() == second);
-    check(saveSettings());
+    check(saveSettings().ok);
     check(fuzz::readFile(kSettingsFileName) == saved);
     return 0;
 }

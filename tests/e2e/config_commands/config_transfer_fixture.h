@@ -72,6 +72,7 @@ class ConfigTransferE2ETest : public ConfigCommandsTest {
     // an upload stays asked for and starts again by itself once the master is identified anew;
     // a download is dropped, and is asked for again here, as the user would.
     void transfer(QAction* item, std::atomic<int>& request, const QString& text) {
+        kv::ScriptedDialogs dialogs;  // the box of a download that did not end is answered
         item->trigger();
         EXPECT_FALSE(form_->formEnabled());
         EXPECT_EQ(request.load(), 1);
@@ -110,6 +111,7 @@ class ConfigTransferE2ETest : public ConfigCommandsTest {
     // link either goes on reading status pages (served, once the last block went) or identifies
     // the unit anew (a recovery).
     void downloadUntilServed(QAction* item) {
+        kv::ScriptedDialogs dialogs;  // the box of a download that did not end is answered
         for (int attempt = 0; attempt <= kLateReplyRecoveries; ++attempt) {
             const std::size_t from = kv::e2e::requestsIn(sim_->trace()).size();
             item->trigger();

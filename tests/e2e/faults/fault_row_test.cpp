@@ -132,6 +132,12 @@ class FaultRow : public ConfigCommandsTest {
             checkWorkDoneAfterResends(*faulted);
         EXPECT_TRUE(form_->formEnabled()) << "the window ends disabled";
         EXPECT_EQ(ConnectionState.load(), csConnected);
+        // A download that did not end is told in one box; nothing else is.
+        const bool cut = place_.work == Work::Download && fault_.failsStep;
+        ASSERT_EQ(dialogs_.shown().size(), cut ? 1u : 0u);
+        if (cut) {
+            EXPECT_EQ(dialogs_.shown()[0].caption, "Configuration Download");
+        }
     }
 
     // What went over the line since the fault was placed, for the reader of a failure.
@@ -641,6 +647,7 @@ class FaultRow : public ConfigCommandsTest {
 
     const Place& place_;
     const Fault& fault_;
+    kv::ScriptedDialogs dialogs_;  // answers every box at once
     std::unique_ptr<kv::e2e::SimProcess> sim_;
     std::unique_ptr<kv::e2e::TraceFollower> trace_;
     std::unique_ptr<kv::test::LinkWaitRecord> waits_;

@@ -2,6 +2,7 @@
 // (FAKE_DRIVER_LOG) and then, as FAKE_DRIVER_MODE says:
 //   plain   ends at once with code 0
 //   fail    ends at once with code 3
+//   unloaded ends at once with the code of a rule written but not reloaded by udev
 //   killed  is ended at once by SIGKILL
 //   dpinst  starts a child named "DPInstFake" and ends; the child runs until released
 //   lower   the same with a child named "dpinstfake"
@@ -19,6 +20,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include "installer/driver/driver_package_codes.h"
 
 namespace {
 
@@ -61,6 +64,8 @@ int main(int argc, char** argv) {
                        "\ncwd=" + cwd + "\npid=" + std::to_string(getpid()) + "\n");
     if (mode == "fail")
         return 3;
+    if (mode == "unloaded")
+        return kDriverRuleNotReloaded;
     if (mode == "killed")
         raise(SIGKILL);
     if (mode == "hang") {

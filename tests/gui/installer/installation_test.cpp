@@ -184,6 +184,32 @@ INSTANTIATE_TEST_SUITE_P(
                     FailedPackage{"Killed", "killed", "was ended by signal 9"}),
     [](const testing::TestParamInfo<FailedPackage>& info) { return std::string(info.param.name); });
 
+// A package that wrote the rule but could not have udev reload it: running it again would not
+// help, so the warning gives the commands that load the rule, or the replug.
+TEST_F(InstallerTest, RuleWrittenButNotReloadedSaysHowToLoadIt) {
+    qputenv("FAKE_DRIVER_MODE", "unloaded");
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogAnswer::ok());
+    TForm1& form = start();
+    walkToSummary();
+    ASSERT_TRUE(installAndWait());
+
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const kv::DialogRecord& box = dialogs.shown()[0];
+    EXPECT_EQ(box.caption, "Warning");
+    EXPECT_EQ(box.icon, kv::MsgIcon::Warning);
+    EXPECT_EQ(box.owner, &form);
+    EXPECT_EQ(box.text,
+              "The USB rule for the R4720 was installed, but udev did not reload its rules.\n\n"
+              "To use the R4720 now, run as root:\n"
+              "    udevadm control --reload-rules && udevadm trigger\n"
+              "or unplug the R4720 and plug it in again.");
+    EXPECT_FALSE(box.text.contains("not installed"));
+    EXPECT_FALSE(box.text.contains("kv4720-udev-rule")) << "running the package again fails alike";
+    EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
+    EXPECT_TRUE(QFileInfo::exists(installed() + "/kv4720"));
+}
+
 TEST_F(InstallerTest, UncheckedDriversAreNotStarted) {
     TForm1& form = start();
     PaintedTexts painted(form.STfinish);

@@ -334,7 +334,10 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return openFile("help/kv4720_ita.chm", O_WRONLY | O_CREAT); }},
         // The settings are the device users': others may read them, not change them.
         Attempt{"WriteTheSettingsOutsideTheGroup", false,
-                [] { return openFile("KV4720.ini", O_WRONLY); }}),
+                [] { return openFile("KV4720.ini", O_WRONLY); }},
+        // The manager's own writers say why, for the box that tells the user.
+        Attempt{"SaveTheSettingsOutsideTheGroup", false, [] { return saveSettings().error; }},
+        Attempt{"SaveANameListOutsideTheGroup", false, [] { return saveZoneNames().error; }}),
     [](const testing::TestParamInfo<Attempt>& info) { return std::string(info.param.name); });
 
 }  // namespace

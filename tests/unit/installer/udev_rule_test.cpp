@@ -1,5 +1,6 @@
 // The driver package of the distributable folder: as root it installs the udev rule for FTDI
-// devices and has udev reload its rules; otherwise it says what to run and fails.
+// devices and has udev reload its rules; otherwise it says what to run and fails, with a code
+// that tells a rule not written from a rule written but not reloaded.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/driver/driver_package_codes.h"
 #include "sim_process.h"
 
 namespace {
@@ -46,10 +48,14 @@ class UdevRule : public testing::Test {
         ASSERT_EQ(mkdir(bin_.c_str(), 0755), 0);
     }
 
-    // A udevadm that records its arguments and ends with `code`.
-    void fakeUdevadm(int code) {
+    // A udevadm that records its arguments and ends with `code`, or with `triggerCode` when
+    // asked to trigger.
+    void fakeUdevadm(int code, int triggerCode = -1) {
+        if (triggerCode < 0)
+            triggerCode = code;
         writeFile(bin_ + "/udevadm",
-                  "#!/bin/sh\necho \"$*\" >> '" + temp_.file("udevadm.log") + "'\nexit " +
+                  "#!/bin/sh\necho \"$*\" >> '" + temp_.file("udevadm.log") +
+                      "'\n[ \"$1\" = trigger ] && exit " + std::to_string(triggerCode) + "\nexit " +
                       std::to_string(code) + "\n",
                   0755);
     }
@@ -89,7 +95,7 @@ TEST_F(UdevRule, AsRootInstallsTheRuleAndReloadsUdev) {
         GTEST_SKIP() << "needs root";
     fakeUdevadm(0);
     const Run result = run();
-    EXPECT_EQ(result.code, 0) << result.errors;
+    EXPECT_EQ(result.code, kDriverRuleInstalled) << result.errors;
     const std::string text = readFile(rule());
     EXPECT_NE(text.find("\n" + kRuleLine + "\n"), std::string::npos) << text;
     struct stat info {};
@@ -98,21 +104,40 @@ TEST_F(UdevRule, AsRootInstallsTheRuleAndReloadsUdev) {
     EXPECT_EQ(udevadmCalls(), "control --reload-rules\ntrigger --subsystem-match=usb\n");
 }
 
-TEST_F(UdevRule, UdevThatDoesNotReloadSaysWhatToRunAndFails) {
+// The rule is in place but not in effect: a code of its own, so that the wizard does not send
+// the user to run the package again, which would fail the same way.
+TEST_F(UdevRule, UdevThatDoesNotReloadSaysWhatToRunAndEndsWithItsOwnCode) {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root";
-    // A udevadm that fails, then none at all.
-    fakeUdevadm(1);
-    Run result = run();
-    EXPECT_EQ(result.code, 1);
-    EXPECT_NE(result.errors.find("udevadm control --reload-rules && udevadm trigger"),
-              std::string::npos)
-        << result.errors;
-    EXPECT_NE(readFile(rule()).find(kRuleLine), std::string::npos);
-    ASSERT_EQ(unlink((bin_ + "/udevadm").c_str()), 0);
-    result = run();
-    EXPECT_EQ(result.code, 1);
-    EXPECT_NE(result.errors.find("udevadm control --reload-rules"), std::string::npos);
+    struct Case {
+        const char* name;
+        int reloadCode;  // -1: no udevadm on PATH
+        int triggerCode;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"ReloadFails", 1, 0, "control --reload-rules\n"},
+        {"TriggerFails", 0, 1, "control --reload-rules\ntrigger --subsystem-match=usb\n"},
+        {"NoUdevadm", -1, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(rule().c_str());
+        unlink(temp_.file("udevadm.log").c_str());
+        unlink((bin_ + "/udevadm").c_str());
+        if (c.reloadCode >= 0)
+            fakeUdevadm(c.reloadCode, c.triggerCode);
+        const Run result = run();
+        EXPECT_EQ(result.code, kDriverRuleNotReloaded) << result.errors;
+        EXPECT_NE(result.code, kDriverRuleNotInstalled);
+        EXPECT_NE(result.errors.find("udevadm control --reload-rules && udevadm trigger"),
+                  std::string::npos)
+            << result.errors;
+        EXPECT_NE(result.errors.find("unplug and replug the unit"), std::string::npos)
+            << result.errors;
+        EXPECT_NE(readFile(rule()).find(kRuleLine), std::string::npos);
+        EXPECT_EQ(udevadmCalls(), c.calls);
+    }
 }
 
 TEST_F(UdevRule, MissingRulesFolderFails) {
@@ -121,7 +146,7 @@ TEST_F(UdevRule, MissingRulesFolderFails) {
     fakeUdevadm(0);
     ASSERT_EQ(rmdir(rules_.c_str()), 0);
     const Run result = run();
-    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.code, kDriverRuleNotInstalled);
     EXPECT_NE(result.errors.find("cannot write " + rule() + ": No such file or directory"),
               std::string::npos)
         << result.errors;
@@ -158,7 +183,7 @@ TEST_F(UdevRule, WithoutRootSaysToRunItWithSudoAndFails) {
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_NE(WEXITSTATUS(status), 90) << "could not become the user nobody";
     ASSERT_NE(WEXITSTATUS(status), 92) << "could not start " << program;
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(WEXITSTATUS(status), kDriverRuleNotInstalled);
     const std::string text = readFile(errors);
     EXPECT_NE(text.find("needs root"), std::string::npos) << text;
     EXPECT_NE(text.find("sudo \"" + program + "\""), std::string::npos) << text;

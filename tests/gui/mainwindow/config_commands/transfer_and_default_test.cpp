@@ -1,5 +1,6 @@
 // Config > Upload and Download hand a transfer to the link only while a device is open, with the
-// window disabled; Config > Load Default builds the default of the item's master address.
+// window disabled, and a download that does not end is told; Config > Load Default builds the
+// default of the item's master address.
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -216,4 +217,92 @@ TEST_F(ConfigCommandsTest, UploadBlocksTheWindowsInputWithoutGreyingIt) {
     QTest::mouseClick(form.SPMoR, Qt::LeftButton);
     EXPECT_TRUE(form.SPMoR->down());
     kv::setHelpOpener({});
+}
+
+// A download cut short leaves the master with part of the new configuration. Once the window is
+// enabled again a box says so; the link's recovery goes on while the box is open (it is not shown
+// inside the worker's call), and the download is not resumed. A download that ends says nothing.
+TEST_F(ConfigCommandsTest, ADownloadThatDoesNotEndIsToldInABox) {
+    enum class Cut { None, Unplug, GarbledReply };
+    struct Case {
+        const char* name;
+        Cut cut;
+    };
+    const Case cases[] = {
+        {"Ends", Cut::None}, {"Unplugged", Cut::Unplug}, {"GarbledReply", Cut::GarbledReply}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::emu::Unit unit(kv::emu::UnitKind::Master);
+        kv::emu::InProcessDevice device(unit);
+        if (c.cut == Cut::GarbledReply)
+            unit.injectFaultAt(kv::emu::Fault::Garbage, 1, CMD_WRITE_LARGE, 64);
+        TForm1& form = startWithData();
+        form.show();
+        ConfigImage.bytes = patternImage(5);
+        ASSERT_TRUE(kv::test::pumpUntil([&] { return form.statusPanelText(2) == "Status UL"; }));
+
+        // What the link does while the box is open: it goes on to the end of its recovery.
+        const auto recovered = [&] {
+            return c.cut == Cut::Unplug
+                       ? form.statusPanelText(2) == "None"
+                       : ConnectionState == csConnected && form.statusPanelText(2) == "Status UL";
+        };
+        bool enabledWhenShown = false;
+        bool recoveredWhileShown = false;
+        kv::ScriptedDialogs dialogs;
+        kv::DialogAnswer ok = kv::DialogAnswer::ok();
+        ok.whileShown = [&] {
+            enabledWhenShown = form.formEnabled();
+            recoveredWhileShown = kv::test::pumpUntil(recovered, std::chrono::seconds(20));
+        };
+        dialogs.answer(ok);
+
+        ASSERT_TRUE(chooseFromMenu({form.Config1}, form.Download1));
+        ASSERT_TRUE(kv::test::pumpUntil([&] {
+            return form.statusPanelText(2) == "Config DL" && form.ProgressBar1->value() >= 2;
+        }));
+        if (c.cut == Cut::Unplug)
+            device.unplug();
+        ASSERT_TRUE(kv::test::pumpUntil([&] {
+            return reqConfigDownload == 0 && form.formEnabled() && recovered() &&
+                   (c.cut == Cut::None || !dialogs.shown().empty());
+        }));
+        if (c.cut == Cut::None) {
+            EXPECT_TRUE(dialogs.shown().empty());
+            EXPECT_EQ(unit.config(), patternImage(5));
+            endWindow();
+            continue;
+        }
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        const kv::DialogRecord& box = dialogs.shown()[0];
+        EXPECT_EQ(box.kind, kv::DialogKind::MessageBox);
+        EXPECT_EQ(box.owner, &form);
+        EXPECT_EQ(box.caption, "Configuration Download");
+        EXPECT_EQ(box.text,
+                  "The download of the configuration did not end: the link to the master "
+                  "failed.\n\nThe master's configuration is incomplete until the configuration "
+                  "is downloaded again (Config > Download).");
+        EXPECT_EQ(box.icon, kv::MsgIcon::Warning);
+        EXPECT_TRUE(enabledWhenShown);
+        EXPECT_TRUE(recoveredWhileShown) << "the link waited for the box";
+        EXPECT_NE(unit.config(), patternImage(5));
+        // Not resumed: the master is read on, and no block goes out again.
+        const std::size_t from = unit.requests().size();
+        if (c.cut == Cut::Unplug)
+            device.plug();
+        ASSERT_TRUE(kv::test::pumpUntil([&] {
+            int reads = 0;
+            const auto requests = unit.requests();
+            for (std::size_t i = from; i < requests.size(); ++i)
+                reads += requests[i].command == CMD_READ_BLOCK;
+            return reads >= 3;
+        }));
+        std::size_t blocks = 0;
+        const auto requests = unit.requests();
+        for (std::size_t i = from; i < requests.size(); ++i)
+            blocks += requests[i].command == CMD_WRITE_LARGE;
+        EXPECT_EQ(blocks, 0u);
+        EXPECT_EQ(dialogs.shown().size(), 1u);
+        endWindow();
+    }
 }

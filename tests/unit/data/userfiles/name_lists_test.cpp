@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <cerrno>
 #include <functional>
 #include <span>
 
@@ -16,7 +17,7 @@ struct List {
     const char* file;
     std::span<QString> names;
     void (*load)();
-    bool (*save)();
+    kv::FileResult (*save)();
     std::function<QString(const RecordingView&, int)> shown;
 };
 
@@ -213,7 +214,11 @@ TEST_F(NameListsTest, ListThatCannotBeReadKeepsNamesAndIsNotReplaced) {
         list.names[0] = QStringLiteral("kept");
         list.load();
         EXPECT_EQ(list.names[0], "kept");
-        EXPECT_FALSE(list.save());
+        // The failure says why, for the box that tells the user.
+        const kv::FileResult saved = list.save();
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(saved.error, EISDIR);
+        EXPECT_EQ(saved.message, "Is a directory");
         EXPECT_TRUE(QFileInfo(list.file).isDir());
     }
 }

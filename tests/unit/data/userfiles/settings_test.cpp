@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <cerrno>
 
 #include "user_files_fixture.h"
 
@@ -154,7 +155,10 @@ TEST_F(SettingsTest, SettingsFileThatCannotBeReadIsKeptAndTheValuesStay) {
     EXPECT_EQ(HelpLanguage, "english");
     EXPECT_EQ(view_.helpFile, "./help/kv4720_eng.chm");
     EXPECT_TRUE(QFileInfo(kIni).isDir());
-    EXPECT_FALSE(saveSettings());
+    const kv::FileResult saved = saveSettings();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.error, EISDIR);
+    EXPECT_EQ(saved.message, "Is a directory");
     EXPECT_TRUE(QFileInfo(kIni).isDir());
     EXPECT_EQ(folderEntries(), QStringList{kIni});
 }

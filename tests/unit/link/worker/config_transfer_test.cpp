@@ -213,6 +213,14 @@ TEST_F(ConfigTransferTest, UnplugDuringDownloadIsNotRestarted) {
     ASSERT_TRUE(pumpUntilIcon(csNotConnected));
     EXPECT_TRUE(host_.enabled);
     EXPECT_EQ(reqConfigDownload, 0);
+    // The window is told, once the worker has enabled it and before the icon changes.
+    const int told = host_.findName("downloadInterrupted");
+    ASSERT_GE(told, 0);
+    EXPECT_EQ(host_.count("downloadInterrupted"), 1);
+    EXPECT_LT(host_.findName("enableForm"), told);
+    EXPECT_LT(told, host_.find([](const HostCall& c) {
+        return c.name == "repaintStatusBar" && c.connection == csNotConnected;
+    }));
 
     const std::size_t back = requests().size();
     const int refreshes = host_.masterRefreshes;
@@ -220,6 +228,71 @@ TEST_F(ConfigTransferTest, UnplugDuringDownloadIsNotRestarted) {
     ASSERT_TRUE(pumpUntil([&] { return host_.masterRefreshes >= refreshes + 10; }));
     EXPECT_EQ(countSince(back, CMD_WRITE_LARGE), 0u);
 }
+
+// A step that fails during a download leaves part of the new configuration in the master: the
+// window is told once, after it is enabled again and before the unit is looked for anew. A
+// failure of any other work tells it nothing.
+struct FailedWorkCase {
+    const char* name;
+    std::atomic<int>* request;  // the transfer asked for; none: the status loop fails
+    kv::emu::Fault fault;
+    int count;
+    std::uint8_t command;
+    int index;
+    bool told;
+};
+
+void PrintTo(const FailedWorkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedWorkTest : public ConfigTransferTest,
+                       public ::testing::WithParamInterface<FailedWorkCase> {};
+
+TEST_P(FailedWorkTest, OnlyACutDownloadIsToldToTheWindow) {
+    const FailedWorkCase& p = GetParam();
+    ConfigImage.bytes = configPattern(6);
+    start(UnitKind::Master);
+    unit_->injectFaultAt(p.fault, p.count, p.command, p.index);
+    if (p.request != nullptr) {
+        requestInRefresh(*p.request);
+    }
+    // The first repaint of the status bar showing `connection` from call `from` on (-1: none).
+    const auto icon = [&](int connection, int from) {
+        const auto shows = [&](const HostCall& c) {
+            return c.name == "repaintStatusBar" && c.connection == connection;
+        };
+        return from < 0 ? -1 : host_.find(shows, std::size_t(from));
+    };
+    // Identified, failed (searching anew), identified again.
+    ASSERT_TRUE(
+        pumpUntil([&] { return icon(csConnected, icon(csSearching, icon(csConnected, 0))) >= 0; }));
+    const int searching = icon(csSearching, icon(csConnected, 0));
+    EXPECT_TRUE(host_.enabled);
+    EXPECT_EQ(reqConfigDownload, 0);
+    EXPECT_EQ(host_.count("downloadInterrupted"), p.told ? 1 : 0);
+    if (p.told) {
+        const int told = host_.findName("downloadInterrupted");
+        EXPECT_LT(host_.findName("enableForm"), told);
+        EXPECT_LT(told, searching);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailedWorkTest,
+    ::testing::Values(FailedWorkCase{"DownloadGarbledAtBlock64", &reqConfigDownload,
+                                     kv::emu::Fault::Garbage, 1, CMD_WRITE_LARGE, 64, true},
+                      FailedWorkCase{"DownloadRefusedThriceAtBlock0", &reqConfigDownload,
+                                     kv::emu::Fault::Refuse, 3, CMD_WRITE_LARGE, 0, true},
+                      FailedWorkCase{"DownloadSilentAtTheLastBlock", &reqConfigDownload,
+                                     kv::emu::Fault::Silence, 1, CMD_WRITE_LARGE, 127, true},
+                      FailedWorkCase{"UploadGarbledAtBlock64", &reqConfigUpload,
+                                     kv::emu::Fault::Garbage, 1, CMD_READ_LARGE, 64, false},
+                      FailedWorkCase{"StatusReadGarbled", nullptr, kv::emu::Fault::Garbage, 1,
+                                     CMD_READ_BLOCK, -1, false}),
+    [](const ::testing::TestParamInfo<FailedWorkCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(ConfigTransferTest, DownloadAskedDuringAKeptUploadRunsWithTheWindowBlocked) {
     ConfigImage.bytes = configPattern(2);

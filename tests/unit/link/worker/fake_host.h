@@ -68,6 +68,7 @@ class FakeHost : public LinkHost {
         record("setMasterLayout");
         playerVisible = false;
     }
+    void downloadInterrupted() override { record("downloadInterrupted"); }
     bool formEnabled() const override { return enabled; }
     bool playerPanelVisible() const override { return playerVisible; }
 
