@@ -167,9 +167,13 @@ class OutsideTextTest : public ReportMenuTest {
 };
 
 TEST_F(OutsideTextTest, EveryViewShowsTheTextAsItIsAndOpensNoFileItNames) {
+    // The window draws its captions as it comes up.
+    kv::test::FifoGuard startGuard({path(kFifo)}, std::chrono::seconds(3));
     TForm1& form = startConnected();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.grab();
+    EXPECT_FALSE(startGuard.stop()) << "the main window opened the file a name names";
 
     struct View {
         const char* name;
