@@ -29,6 +29,12 @@ DialogAnswer DialogAnswer::press(MsgResult button) {
     return a;
 }
 
+DialogAnswer DialogAnswer::real() {
+    DialogAnswer a;
+    a.showReal = true;
+    return a;
+}
+
 void setDialogResponder(DialogResponder responder) {
     installedResponder() = std::move(responder);
 }
@@ -40,6 +46,9 @@ std::optional<DialogAnswer> respondToDialog(const DialogRecord& record) {
         return std::nullopt;
     }
     DialogAnswer answer = responder(record);
+    if (answer.showReal) {
+        return std::nullopt;
+    }
     if (answer.whileShown) {
         answer.whileShown();
     }

@@ -46,10 +46,13 @@ struct DialogAnswer {
     // Runs while the dialog counts as open, before the answer is taken (for example to pump the
     // event loop, as a real modal dialog does).
     std::function<void()> whileShown;
+    // The real dialog runs as without a responder, for a test that looks at the dialog itself.
+    bool showReal = false;
 
     static DialogAnswer ok(QString text = {});  // OK, or a message box's first button
     static DialogAnswer cancel();               // Cancel, Esc or the close box
     static DialogAnswer press(MsgResult button);
+    static DialogAnswer real();
 };
 
 using DialogResponder = std::function<DialogAnswer(const DialogRecord&)>;
@@ -57,7 +60,8 @@ using DialogResponder = std::function<DialogAnswer(const DialogRecord&)>;
 // Installs a responder for all dialogs; an empty one brings the real dialogs back.
 void setDialogResponder(DialogResponder responder);
 
-// Asks the installed responder, runs the answer's whileShown; nothing when none is installed.
+// Asks the installed responder, runs the answer's whileShown; nothing when none is installed or
+// the answer is real().
 std::optional<DialogAnswer> respondToDialog(const DialogRecord& record);
 
 // A queue of answers, installed for its lifetime (the previous responder is put back after).

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLayout>
 #include <algorithm>
 
@@ -28,6 +29,10 @@ bool inputQuery(const QString& caption, const QString& prompt, QString& value) {
     OwnerCentred<QInputDialog> dialog(QApplication::activeWindow());
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(prompt);
+    // The prompt may name something from outside: never read as markup.
+    if (auto* label = dialog.findChild<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+    }
     dialog.setTextValue(value);
     // A box of fixed size, as wide as its whole caption needs. Qt's box lets its layout set
     // its least and largest size; the layout is made by sizeHint and told to leave them.

@@ -1,4 +1,5 @@
-// The input box: caption, prompt and a text field that starts with the default.
+// The input box: caption, prompt and a text field that starts with the default. The prompt is
+// shown as plain text.
 #pragma once
 
 #include <QString>

@@ -124,7 +124,10 @@ MsgResult messageBox(QWidget* owner, const QString& text, const QString& caption
         return scriptedResult(*answer, buttons);
     }
 
-    OwnerCentred<QMessageBox> box(qtIcon(icon), caption, text, qtButtons(buttons), owner);
+    OwnerCentred<QMessageBox> box(qtIcon(icon), caption, QString(), qtButtons(buttons), owner);
+    // Texts name files, folders and names from outside: never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     box.setDefaultButton(toQt(firstButton(buttons)));
     box.setEscapeButton(toQt(escapeButton(buttons)));
     // The box sizes itself to its text and buttons; a question asked in the caption alone must

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace kv {
 
+// The text is shown as plain text, as it is.
 MsgResult messageBox(QWidget* owner, const QString& text, const QString& caption,
                      MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
 

@@ -1,6 +1,6 @@
 # Widgets that keep the class library's behaviour: speed buttons, radio buttons, static texts,
 # panels, bevels, track bars, date and time pickers; the class library's faces and its
-# application object.
+# application object; outside text shown as plain text.
 target_sources(kvplatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/application.h ${CMAKE_CURRENT_LIST_DIR}/application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fonts.h ${CMAKE_CURRENT_LIST_DIR}/fonts.cpp
@@ -12,4 +12,5 @@ target_sources(kvplatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/wrap_button.h ${CMAKE_CURRENT_LIST_DIR}/wrap_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/track_bar.h ${CMAKE_CURRENT_LIST_DIR}/track_bar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/radio_button.h ${CMAKE_CURRENT_LIST_DIR}/radio_button.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/date_time_picker.h ${CMAKE_CURRENT_LIST_DIR}/date_time_picker.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/date_time_picker.h ${CMAKE_CURRENT_LIST_DIR}/date_time_picker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/plain_text.h ${CMAKE_CURRENT_LIST_DIR}/plain_text.cpp)

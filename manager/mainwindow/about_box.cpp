@@ -57,8 +57,11 @@ const char kCommentsText[] =
     "Manager of the R4720 and VRAX4720 units";
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, int top) {
-    auto* label = new QLabel(caption, parent);
+    auto* label = new QLabel(parent);
     label->setObjectName(name);
+    // The version texts come from the file in the start folder: never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(caption);
     label->setGeometry(kLabelLeft, top, kLabelWidth, kLabelHeight);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;

@@ -116,6 +116,7 @@ void TForm1::buildVolumePanels() {
         label->setObjectName(QStringLiteral("MusicSourceLabel%1").arg(i));
         label->setGeometry(15, 17 + 40 * i, 100, 13);
         label->setAlignment(Qt::AlignCenter);
+        label->setTextFormat(Qt::PlainText);  // names from a list file
         label->setText(kDefaultMusicNames[i]);
         // The fifth source has no rename dialog.
         if (i < 4)

@@ -2,6 +2,7 @@
 // cards. Cell n (1..36) is row (n - 1) / 6, column (n - 1) % 6 and bit n - 1 of its set.
 #include "mainwindow/form1.h"
 #include "mainwindow/row_cell_style.h"
+#include "platform/plain_text.h"
 #include "platform/static_text.h"
 #include "platform/vcl_panel.h"
 
@@ -54,7 +55,8 @@ void TForm1::buildMatrix(const MatrixLayout& matrix) {
             cell->setGeometry(85 + 30 * c, 25 + 15 * r, 30, 15);
             cell->setText(QString::number(n));
             cell->setAlignment(Qt::AlignHCenter);
-            cell->setToolTip(QString::fromLatin1(matrix.hintPrefix) + QString::number(n));
+            // The hint becomes a name from a list file later.
+            kv::setPlainToolTip(cell, QString::fromLatin1(matrix.hintPrefix) + QString::number(n));
             styleRowCell(cell);
             cell->show();
             matrix.cells[n - 1] = cell;

@@ -96,8 +96,10 @@ void TForm1::placePanel(kv::VclPanel* panel, int left, int top, int width, int h
 
 QLabel* TForm1::createLabel(QWidget* parent, const char* name, const QString& caption, int left,
                             int top, int width, int height) {
-    auto* label = new QLabel(caption, parent);
+    auto* label = new QLabel(parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(caption);
     if (width > 0)
         label->setGeometry(left, top, width, height);
     else {

@@ -186,6 +186,7 @@ void TSDIAppForm::createControls() {
     titleLayout->setSpacing(2);
     Label1 = new QLabel(QStringLiteral("Message list title"), titleArea);
     Label1->setObjectName("Label1");
+    Label1->setTextFormat(Qt::PlainText);
     Edit2 = new QLineEdit(titleArea);
     Edit2->setObjectName("Edit2");
     Edit2->setReadOnly(true);
@@ -229,9 +230,12 @@ void TSDIAppForm::createControls() {
     StatusBar->setSizeGripEnabled(false);
     StatusPanel0 = new QLabel(StatusBar);
     StatusPanel0->setObjectName("StatusPanel0");
+    StatusPanel0->setTextFormat(Qt::PlainText);
     StatusPanel0->setFixedWidth(kStatusPanel0Width);
     StatusPanel1 = new QLabel(StatusBar);
     StatusPanel1->setObjectName("StatusPanel1");
+    // It shows the folder's path, a name from the card.
+    StatusPanel1->setTextFormat(Qt::PlainText);
     StatusBar->addWidget(StatusPanel0);
     StatusBar->addWidget(StatusPanel1, 1);
     layout->addWidget(StatusBar);

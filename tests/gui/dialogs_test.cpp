@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -24,6 +26,7 @@
 #include "platform/message_box.h"
 #include "platform/print_dialog.h"
 #include "platform/show_last_error.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -313,6 +316,61 @@ TEST(RealDialogs, InputBoxAndSaveDialog) {
         return !box->isVisible();
     });
     EXPECT_EQ(saveFileDialog(nullptr, save), dir.filePath(QStringLiteral("master3.cfi")));
+}
+
+// Box texts name files, folders and names from outside: a box draws them as they are, and an
+// <img> in them opens nothing (a FIFO would block the box's thread; the guard frees it).
+TEST(RealDialogs, BoxTextsAreDrawnAsTheyAre) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_TRUE(kv::test::makeFifo(fifo));
+    const QString text = "<img src=\"" + fifo + "\"><b>Zone</b> & <i>more</i>";
+    // The label that shows the text; the box is then closed as with Esc.
+    struct Case {
+        const char* name;
+        const char* labelName;  // empty: the box's only label
+        std::function<void()> show;
+        std::function<DialogAnswer()> scripted;  // empty: no responder
+    };
+    const Case cases[] = {
+        {"message box", "qt_msgbox_label", [&] { messageBox(nullptr, text, "Caption"); }, {}},
+        {"message box shown for real by a responder", "qt_msgbox_label",
+         [&] { messageBox(nullptr, text, "Caption"); }, [] { return DialogAnswer::real(); }},
+        {"input box prompt", "", [&] { inputBox("Caption", text, "default"); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ScriptedDialogs> dialogs;
+        if (c.scripted) {
+            dialogs.emplace();
+            dialogs->answer(c.scripted());
+        }
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        onNextModal([&](QWidget* modal) {
+            auto* label = c.labelName[0] != '\0'
+                              ? modal->findChild<QLabel*>(QString::fromLatin1(c.labelName))
+                              : modal->findChild<QLabel*>();
+            if (label == nullptr) {
+                return false;
+            }
+            format = label->textFormat();
+            shown = label->text();
+            modal->grab();  // drawn once, as on the screen
+            QMetaObject::invokeMethod(modal, "reject");
+            return true;
+        });
+        kv::test::FifoGuard guard({fifo}, std::chrono::seconds(3));
+        c.show();
+        EXPECT_FALSE(guard.stop()) << "the box opened the file its text names";
+        EXPECT_EQ(format, Qt::PlainText);
+        EXPECT_EQ(shown, text);
+        if (dialogs) {
+            EXPECT_EQ(dialogs->shown().size(), 1u) << "the real box is recorded too";
+            EXPECT_EQ(dialogs->shown().at(0).text, text);
+        }
+    }
 }
 
 }  // namespace

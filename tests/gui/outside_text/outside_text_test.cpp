@@ -1,0 +1,273 @@
+// Text from outside the program in every view that shows it: the names of the five list files,
+// the message folder's path, title and descriptions, the version texts of the executable in the
+// start folder, and the boxes that name them. Each text holds an <img> naming a FIFO in the
+// working folder and a <b>. A view that took it for rich text would make the main thread open
+// the FIFO, which blocks it for good (a guard frees it after a few seconds and the case fails),
+// or would draw "Zone" in bold without its angle brackets.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolTip>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "editor/config.h"
+#include "elf_image.h"
+#include "mainwindow/about_box.h"
+#include "mainwindow/dbl_click_label.h"
+#include "mainwindow/drop_down_combo.h"
+#include "mainwindow/form1.h"
+#include "msgfolder/message_files.h"
+#include "msgfolder/sdimain.h"
+#include "platform/dialog_seam.h"
+#include "platform/static_text.h"
+#include "platform/version_block_builder.h"
+#include "reports/report_menu_fixture.h"
+#include "support/special_files.h"
+
+namespace {
+
+namespace vb = kv::version_block;
+using kv::DialogAnswer;
+
+// "f" is the FIFO in the working folder, where a relative image source is looked for.
+constexpr char kFifo[] = "f";
+constexpr char kName[] = "<img src=f><b>Zone</b>";
+// A name the user types: at most 20 characters.
+constexpr char kTypedName[] = "<img src=f><b>Z</b>";
+
+constexpr vb::TranslationDef kItalian{0x0410, 0x04E4};
+constexpr vb::TranslationDef kTranslations[] = {kItalian};
+constexpr vb::StringDef kStrings[] = {{kItalian, "FileDescription", kName}};
+constexpr vb::BlockDef kBlock{{1, 0, 0, 0}, {1, 0, 0, 0}, kTranslations, kStrings};
+
+QByteArray executableWithNames() {
+    constexpr auto block = vb::buildBlock<vb::blockSize(kBlock)>(kBlock);
+    const kvtest::ElfImage elf =
+        kvtest::makeElf(true, {{vb::kSectionName, {block.begin(), block.end()}}});
+    return QByteArray(reinterpret_cast<const char*>(elf.bytes.data()), qsizetype(elf.bytes.size()));
+}
+
+// The text a label draws: its text, or what remains of it as rich text.
+QString drawnText(const QLabel* label) {
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!rich)
+        return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}
+
+// Draws the widget once, as the screen would (laying out a rich text loads its images), and
+// gives `text` back.
+QString drawn(QWidget* widget, const QString& text) {
+    widget->grab();
+    return text;
+}
+
+QString drawnLabel(QLabel* label) {
+    return drawn(label, drawnText(label));
+}
+
+// The user rests the mouse on the widget: the tool tip that comes up, as drawn.
+QString hover(QWidget* widget) {
+    QToolTip::hideText();
+    const QPoint at = widget->rect().center();
+    QHelpEvent event(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* tip = qobject_cast<QLabel*>(top);
+        if (tip != nullptr && tip->objectName() == "qtooltip_label" && tip->isVisible())
+            return drawnLabel(tip);
+    }
+    return QStringLiteral("(no tool tip)");
+}
+
+// Reads the next modal dialog once it is open: `read` gives what it shows and closes it, or
+// nothing while the dialog is not the one awaited. Stops with the reader.
+class ModalReader {
+  public:
+    explicit ModalReader(std::function<std::optional<QString>(QWidget*)> read) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this, read] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || text_)
+                return;
+            text_ = read(modal);
+        });
+        timer_.start();
+    }
+    QString text() const { return text_.value_or(QStringLiteral("(not shown)")); }
+
+  private:
+    QTimer timer_;
+    std::optional<QString> text_;
+};
+
+// A message box's text as drawn; the box is closed as with Esc.
+std::optional<QString> readMessageBox(QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr)
+        return std::nullopt;
+    const QString text = drawnLabel(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+    drawn(box, text);
+    box->escapeButton()->click();
+    return text;
+}
+
+class OutsideTextTest : public ReportMenuTest {
+  protected:
+    void SetUp() override {
+        ReportMenuTest::SetUp();
+        ASSERT_TRUE(kv::test::makeFifo(path(kFifo)));
+        for (const char* list : {kUnitNamesFileName, kZoneNamesFileName, kOutputNamesFileName,
+                                 kInputNamesFileName, kMusicNamesFileName})
+            writeFile(list, QByteArray(kName) + "\r\n");
+        msgFolderPath.clear();
+        msgListPath.clear();
+    }
+    void TearDown() override {
+        QToolTip::hideText();
+        msgFolderPath.clear();
+        msgListPath.clear();
+        ReportMenuTest::TearDown();
+    }
+
+    // The message folder compiler over a folder whose path holds the name, its index naming
+    // it too: Open-create with the folder chosen, then `answers` for the dialogs that follow.
+    std::unique_ptr<TSDIAppForm> openMessageFolder(bool indexIsLink,
+                                                   std::vector<DialogAnswer> answers = {}) {
+        const QString name = QStringLiteral("card") + kName + "/MSGTELK";
+        const QString folder = path(name);
+        QDir(folder).removeRecursively();
+        writeFile(name + "/005.WAV", "wavwav");
+        if (indexIsLink)
+            EXPECT_TRUE(kv::test::makeLink(folder + "/MSGLIST.TXT", path("elsewhere")));
+        else
+            writeFile(name + "/MSGLIST.TXT",
+                      QByteArray(";") + kName + "\r\n005|" + kName + "|6\r\n");
+        auto window = std::make_unique<TSDIAppForm>();
+        window->show();
+        kv::ScriptedDialogs dialogs;
+        dialogs.answer(DialogAnswer::ok(folder));
+        for (DialogAnswer& a : answers)
+            dialogs.answer(std::move(a));
+        window->MsgFolder->trigger();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        return window;
+    }
+};
+
+TEST_F(OutsideTextTest, EveryViewShowsTheTextAsItIsAndOpensNoFileItNames) {
+    // The window draws its captions as it comes up.
+    kv::test::FifoGuard startGuard({path(kFifo)}, std::chrono::seconds(3));
+    TForm1& form = startConnected();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.grab();
+    EXPECT_FALSE(startGuard.stop()) << "the main window opened the file a name names";
+
+    struct View {
+        const char* name;
+        QString expected;
+        std::function<QString()> show;  // what the view draws
+    };
+    const View views[] = {
+        {"unit caption (unit.txt)", QString(kName) + " (1)",
+         [&] { return drawn(form.UnitNameLabels[0], form.UnitNameLabels[0]->text()); }},
+        {"zone hint (zone.txt)", kName, [&] { return hover(form.ZoneCells[0]); }},
+        {"output hint (uscite.txt)", kName, [&] { return hover(form.OutCells[0]); }},
+        {"input hint (input.txt)", kName, [&] { return hover(form.InCells[0]); }},
+        {"music source caption (musica.txt)", kName,
+         [&] { return drawnLabel(form.MusicSourceLabels[0]); }},
+        {"music source list (musica.txt)", kName,
+         [&] { return drawn(form.CbMusicAtt, form.CbMusicAtt->itemText(0)); }},
+        {"zone hint after a rename", kTypedName,
+         [&] {
+             kv::ScriptedDialogs dialogs;
+             dialogs.answer(DialogAnswer::ok(kTypedName));
+             QTest::mouseDClick(form.ZoneCells[1], Qt::LeftButton);
+             EXPECT_EQ(dialogs.pending(), 0u) << "the rename box was shown";
+             return hover(form.ZoneCells[1]);
+         }},
+        {"rename box's default text", kName,
+         [&] {
+             // Cancel keeps the name, longer than a typed one may be: the box comes again.
+             kv::ScriptedDialogs dialogs;
+             dialogs.answer(DialogAnswer::cancel()).answer(DialogAnswer::ok("Out 1"));
+             QTest::mouseDClick(form.OutCells[0], Qt::LeftButton);
+             return dialogs.shown().empty() ? QString() : dialogs.shown()[0].defaultText;
+         }},
+        {"status report (music source names)", QString(kName) + " setting = ",
+         [&] {
+             if (!chooseFromMenu({form.Report1}, form.Status1))
+                 return QStringLiteral("(no menu)");
+             return drawn(report_->RichEdit1->viewport(), report_->RichEdit1->toPlainText());
+         }},
+        {"editor's unit list", QString(kName) + " (1)",
+         [&] {
+             TForm2 editor(form.helpGlyph, &form);
+             editor.show();
+             const QString text = drawn(&editor, editor.CBUnit->itemText(0));
+             editor.EditorModified = 0;
+             editor.close();
+             return text;
+         }},
+        {"about box's version text", QString("Product : ") + kName,
+         [&] {
+             writeFile("kv4720", executableWithNames());
+             StartDir = folder_.path();
+             TAboutBoxMain box(&form);
+             AboutBoxMain = &box;
+             const ModalReader reader([&box](QWidget* modal) -> std::optional<QString> {
+                 if (modal != &box)
+                     return std::nullopt;
+                 const QString text = drawnLabel(box.ProductName);
+                 box.accept();
+                 return text;
+             });
+             const bool chosen = chooseFromMenu({form.Help1}, form.Info1);
+             AboutBoxMain = nullptr;
+             return chosen ? reader.text() : QStringLiteral("(no menu)");
+         }},
+        {"message folder's path in the status bar", QString(kName) + "/MSGTELK",
+         [&] {
+             auto window = openMessageFolder(false);
+             return drawnLabel(window->StatusPanel1);
+         }},
+        {"message list title", kName,
+         [&] {
+             auto window = openMessageFolder(false);
+             return drawn(window->Edit2, window->Edit2->text());
+         }},
+        {"message description", kName,
+         [&] {
+             auto window = openMessageFolder(false);
+             const QTableWidgetItem* item = window->Lista->item(0, 1);
+             return drawn(window->Lista, item != nullptr ? item->text() : QString());
+         }},
+        {"box naming an index that is a link", QString(kName) + "/MSGTELK/MSGLIST.TXT",
+         [&] {
+             const ModalReader reader(readMessageBox);
+             auto window = openMessageFolder(true, {DialogAnswer::real()});
+             return reader.text();
+         }},
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        kv::test::FifoGuard guard({path(kFifo)}, std::chrono::seconds(3));
+        const QString shown = v.show();
+        EXPECT_FALSE(guard.stop()) << "the view opened the file its text names";
+        EXPECT_TRUE(shown.contains(v.expected)) << shown.toStdString();
+    }
+}
+
+}  // namespace
