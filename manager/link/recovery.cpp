@@ -1,12 +1,11 @@
 // The recovery after a failed step: the window made usable again, the requests that are not to
 // be repeated dropped, and the device tested for presence by purging its queues.
-#include "link/main_thread_relay.h"
-
 #include "data/dati.h"
 #include "link/thread_usb.h"
 #include "link/timer_usb.h"
 #include "link/usb_io.h"
 #include "link/usb_state.h"
+#include "platform/main_thread_waker.h"
 
 int TThreadUsb::recoverLink() {
     // A disabled window means a configuration transfer was requested or under way.
@@ -31,7 +30,7 @@ int TThreadUsb::recoverLink() {
         // The timer belongs to the main thread: it is started there. Its first tick comes
         // 500 ms later, and a resume that beats the suspension is kept (Resume).
         timerStartAsked_ = true;
-        relay_->poke();
+        waker_->poke();
         return 1;
     }
     ConnectionState = csSearching;

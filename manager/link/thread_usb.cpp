@@ -5,10 +5,10 @@
 #include <sys/prctl.h>
 
 #include "data/dati.h"
-#include "link/main_thread_relay.h"
 #include "link/timer_usb.h"
 #include "link/usb_io.h"
 #include "link/usb_state.h"
+#include "platform/main_thread_waker.h"
 
 namespace {
 constexpr int kTimerIntervalMs = 500;
@@ -19,7 +19,10 @@ TThreadUsb::TThreadUsb(bool CreateSuspended, LinkHost& host)
       mainThread_(std::this_thread::get_id()),
       uploadImage_(std::make_unique<TConfigImage>()),
       downloadImage_(std::make_unique<TConfigImage>()) {
-    relay_ = new MainThreadRelay(*this);
+    waker_ = new kv::MainThreadWaker([this] {
+        runPendingCall();
+        startTimerIfAsked();
+    });
     TimerUsb = new TTimerUsb(*this);
     TimerUsb->setInterval(kTimerIntervalMs);
     if (openUsb() != 0) {
@@ -55,7 +58,7 @@ TThreadUsb::~TThreadUsb() {
         FT_Close(UsbHandle.exchange(0));
     }
     delete TimerUsb;
-    delete relay_;
+    delete waker_;
 }
 
 void TThreadUsb::Resume() {

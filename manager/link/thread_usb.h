@@ -16,7 +16,10 @@
 #include "link/link_host.h"
 
 class TTimerUsb;
-class MainThreadRelay;
+
+namespace kv {
+class MainThreadWaker;
+}
 
 class TThreadUsb {
   public:
@@ -55,7 +58,6 @@ class TThreadUsb {
     void syncMasterLayout();
 
   private:
-    friend class MainThreadRelay;
     using MainThreadCall = void (TThreadUsb::*)();
 
     void run();
@@ -110,7 +112,8 @@ class TThreadUsb {
     void suspendSelf();
 
     LinkHost& host_;
-    MainThreadRelay* relay_ = nullptr;
+    // Runs the pending main-thread call and the timer's arming on the main thread.
+    kv::MainThreadWaker* waker_ = nullptr;
     std::thread::id mainThread_;
     std::thread thread_;
 
