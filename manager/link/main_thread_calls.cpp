@@ -51,11 +51,7 @@ void TThreadUsb::syncConnection() {
 }
 
 void TThreadUsb::syncOperation() {
-    const int operation = UsbOperation;
-    const char* text = operation >= 0 && operation < static_cast<int>(UsbOperationNames.size())
-                           ? UsbOperationNames[operation]
-                           : "";
-    host_.showOperation(QString::fromLatin1(text), UsbProgress);
+    host_.showOperation(QString::fromLatin1(operationName(UsbOperation)), UsbProgress);
 }
 
 void TThreadUsb::syncConfigOrigin() {

@@ -7,7 +7,7 @@
 #include "link/usb_state.h"
 #include "platform/main_thread_waker.h"
 
-int TThreadUsb::recoverLink() {
+TThreadUsb::RecoveryResult TThreadUsb::recoverLink() {
     // A disabled window means a configuration transfer was requested or under way.
     if (!host_.formEnabled()) {
         Synchronize(&TThreadUsb::syncEnableForm);
@@ -24,20 +24,20 @@ int TThreadUsb::recoverLink() {
         FT_Close(UsbHandle.exchange(0));
         ConnectionState = csNotConnected;
         Synchronize(&TThreadUsb::syncConnection);
-        UsbOperation = 0;
+        UsbOperation = LinkOperation::None;
         UsbProgress = 0;
         Synchronize(&TThreadUsb::syncOperation);
         // The timer belongs to the main thread: it is started there. Its first tick comes
         // 500 ms later, and a resume that beats the suspension is kept (Resume).
         timerStartAsked_ = true;
         waker_->poke();
-        return 1;
+        return RecoveryResult::DeviceGone;
     }
     ConnectionState = csSearching;
     Synchronize(&TThreadUsb::syncConnection);
-    UsbOperation = 5;
-    UsbStep = 8;
+    UsbOperation = LinkOperation::IdSearch;
+    UsbStep = LinkState::Identify;
     UsbProgress = 0;
     Synchronize(&TThreadUsb::syncOperation);
-    return 0;
+    return RecoveryResult::LinkGoesOn;
 }

@@ -25,17 +25,17 @@ TThreadUsb::TThreadUsb(bool CreateSuspended, LinkHost& host)
     });
     TimerUsb = new TTimerUsb(*this);
     TimerUsb->setInterval(kTimerIntervalMs);
-    if (openUsb() != 0) {
+    if (openUsb() == OpenResult::Opened) {
         ConnectionState = csSearching;
         Synchronize(&TThreadUsb::syncConnection);
-        UsbStep = 8;
-        UsbOperation = 5;
+        UsbStep = LinkState::Identify;
+        UsbOperation = LinkOperation::IdSearch;
         Synchronize(&TThreadUsb::syncOperation);
         Resume();
     } else {
         ConnectionState = csNotConnected;
         Synchronize(&TThreadUsb::syncConnection);
-        UsbOperation = 0;
+        UsbOperation = LinkOperation::None;
         Synchronize(&TThreadUsb::syncOperation);
         TimerUsb->start();
     }
@@ -106,37 +106,37 @@ void TThreadUsb::run() {
 
 void TThreadUsb::Execute() {
     while (!Terminated()) {
-        int ok = 1;
-        switch (UsbStep / 2) {
-            case 0:
-                ok = scaricaStato();
+        StepResult result = StepResult::GoOn;
+        switch (stepOf(UsbStep)) {
+            case LinkState::WritePage:
+                result = scaricaStato();
                 break;
-            case 1:
-                ok = leggiStato();
+            case LinkState::ReadPage:
+                result = leggiStato();
                 break;
-            case 2:
-                ok = scaricaConfig();
+            case LinkState::WriteConfigBlock:
+                result = scaricaConfig();
                 break;
-            case 3:
-                ok = leggiConfig();
+            case LinkState::ReadConfigBlock:
+                result = leggiConfig();
                 break;
-            case 4:
-                ok = cercaId();
+            case LinkState::Identify:
+                result = cercaId();
                 break;
-            case 5:
-                ok = scaricaPlayer();
+            case LinkState::WritePlayerBlock:
+                result = scaricaPlayer();
                 break;
-            case 6:
-                ok = leggiPlayer();
+            case LinkState::ReadPlayerBlock:
+                result = leggiPlayer();
                 break;
-            case 7:
-                ok = scaricaLegal();
+            case LinkState::SendLegalTable:
+                result = scaricaLegal();
                 break;
             default:
-                UsbStep = 8;
+                UsbStep = LinkState::Identify;
                 break;  // never set; start again with the identification
         }
-        if (ok == 0 && recoverLink() == 1) {
+        if (result == StepResult::Failed && recoverLink() == RecoveryResult::DeviceGone) {
             suspendSelf();
         }
     }
@@ -159,9 +159,9 @@ bool TThreadUsb::sleepUntil(std::chrono::steady_clock::time_point deadline) {
     return !wake_.wait_until(lock, deadline, [this] { return terminated_.load(); });
 }
 
-int TThreadUsb::takeReply(int length, std::span<std::uint8_t> image, std::uint8_t command,
-                          int index) {
-    const int result = leggiUsb(length, image, command, index);
+ReadResult TThreadUsb::takeReply(int length, std::span<std::uint8_t> image, std::uint8_t command,
+                                 int index) {
+    const ReadResult result = leggiUsb(length, image, command, index);
     replyTakenAt_ = std::chrono::steady_clock::now();
     return result;
 }

@@ -1,7 +1,7 @@
 #include "link/usb_state.h"
 
 TThreadUsb* ThreadUsb = nullptr;
-std::atomic<int> UsbStep{0};
+std::atomic<LinkState> UsbStep{LinkState::WritePage};
 std::atomic<int> ConnectionState{csNotConnected};
 std::atomic<int> UsbPage{0};
 std::atomic<int> UsbPageCounter{0};

@@ -8,12 +8,14 @@ namespace {
 
 void resetLinkGlobals() {
     for (std::atomic<int>* v :
-         {&UsbStep, &ConnectionState, &UsbPage, &UsbPageCounter, &UsbBlock, &UsbRetries,
-          &UsbOperation, &UsbProgress, &FirstStatusAfterConnect, &reqMasterWrite,
-          &reqMasterClockWrite, &reqConfigDownload, &reqConfigUpload, &reqPlayerWrite,
-          &reqLegalTableSend, &ConfigOrigin, &ConfigModified, &ConfigMasterAddress}) {
+         {&ConnectionState, &UsbPage, &UsbPageCounter, &UsbBlock, &UsbRetries, &UsbProgress,
+          &FirstStatusAfterConnect, &reqMasterWrite, &reqMasterClockWrite, &reqConfigDownload,
+          &reqConfigUpload, &reqPlayerWrite, &reqLegalTableSend, &ConfigOrigin, &ConfigModified,
+          &ConfigMasterAddress}) {
         *v = 0;
     }
+    UsbStep = LinkState::WritePage;
+    UsbOperation = LinkOperation::None;
     MasterStatus = {};
     PlayerStatus = {};
     ConfigImage = {};
