@@ -8,8 +8,8 @@
 
 #include "installer/inst.h"
 #include "installer/install_places.h"
-#include "installer/main_thread_waker.h"
 #include "installer/process_scan.h"
+#include "platform/main_thread_waker.h"
 #include "platform/message_box.h"
 
 extern char** environ;
@@ -24,7 +24,7 @@ constexpr int kExitPollMs = 20;
 }  // namespace
 
 TThreadLancio::TThreadLancio(bool CreateSuspended)
-    : waker_(new MainThreadWaker([this] { serveThread(); }, this)) {
+    : waker_(new kv::MainThreadWaker([this] { serveThread(); }, this)) {
     if (!CreateSuspended)
         Resume();
 }

@@ -13,8 +13,11 @@
 #include <string>
 #include <thread>
 
-class MainThreadWaker;
 class TForm1;
+
+namespace kv {
+class MainThreadWaker;
+}
 
 class TThreadLancio : public QObject {
     Q_OBJECT
@@ -70,7 +73,7 @@ class TThreadLancio : public QObject {
     std::atomic<bool> terminated_{false};
     std::string processFolder_ = "/proc";
     std::thread thread_;
-    MainThreadWaker* waker_ = nullptr;
+    kv::MainThreadWaker* waker_ = nullptr;
 
     // Guards the hand-over between the thread and the main thread.
     std::mutex mutex_;

@@ -17,7 +17,7 @@ void resetDataState() {
     for (std::atomic<int>* request : {&reqMasterWrite, &reqMasterClockWrite, &reqConfigDownload,
                                       &reqConfigUpload, &reqPlayerWrite, &reqLegalTableSend})
         *request = 0;
-    UsbOperation = 0;
+    UsbOperation = LinkOperation::None;
     for (std::atomic<int>* value : {&UsbProgress, &FirstStatusAfterConnect, &ConfigModified,
                                     &DefaultMasterAddress, &ConfigMasterAddress})
         *value = 0;

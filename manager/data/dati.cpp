@@ -17,7 +17,7 @@ std::atomic<int> reqConfigUpload{0};
 std::atomic<int> reqPlayerWrite{0};
 std::atomic<int> reqLegalTableSend{0};
 
-std::atomic<int> UsbOperation{0};
+std::atomic<LinkOperation> UsbOperation{LinkOperation::None};
 std::atomic<int> UsbProgress{0};
 std::atomic<int> FirstStatusAfterConnect{0};
 

@@ -14,6 +14,7 @@
 
 #include "data/config_image.h"
 #include "data/status_images.h"
+#include "data/usb_operation.h"
 
 extern TConfigImage ConfigImage;
 extern TConfigImage editImage;
@@ -40,8 +41,8 @@ extern std::atomic<int> reqLegalTableSend;
 // so this never meets one.
 void configChangedOnPc();
 
-extern std::atomic<int> UsbOperation;  // index into UsbOperationNames
-extern std::atomic<int> UsbProgress;   // 0..15
+extern std::atomic<LinkOperation> UsbOperation;
+extern std::atomic<int> UsbProgress;  // 0..15
 extern std::atomic<int> FirstStatusAfterConnect;
 
 enum : int { coDefault = 0, coMaster = 1, coFile = 2 };

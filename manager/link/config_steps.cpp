@@ -9,60 +9,62 @@
 
 using namespace link_steps;
 
-int TThreadUsb::scaricaConfig() {
-    if (UsbStep % 2 == 0) {
-        if (scriviUsb(kConfigBlockSize, downloadImage_->bytes, CMD_WRITE_LARGE, UsbBlock) != 0) {
-            return 0;
+TThreadUsb::StepResult TThreadUsb::scaricaConfig() {
+    if (isSendState(UsbStep)) {
+        if (scriviUsb(kConfigBlockSize, downloadImage_->bytes, CMD_WRITE_LARGE, UsbBlock) !=
+            WriteResult::Sent) {
+            return StepResult::Failed;
         }
-        UsbStep = 5;
+        UsbStep = LinkState::WriteConfigBlockReply;
         sleepMs(kBlockReplyWaitMs);
-        return 1;
+        return StepResult::GoOn;
     }
-    const int result = takeReply(0, {}, CMD_WRITE_LARGE, UsbBlock);
-    if (result == kReplyRefused) {
-        return refused(4);
+    const ReadResult result = takeReply(0, {}, CMD_WRITE_LARGE, UsbBlock);
+    if (result == ReadResult::Refused) {
+        return refused(LinkState::WriteConfigBlock);
     }
-    if (result != kReplyGood) {
-        return 0;
+    if (result != ReadResult::Good) {
+        return StepResult::Failed;
     }
     UsbRetries = 0;
     if (++UsbBlock < kConfigBlockCount) {
-        UsbStep = 4;
+        UsbStep = LinkState::WriteConfigBlock;
         UsbProgress = UsbBlock / 8;
     } else {
         endOfDownload();
     }
     Synchronize(&TThreadUsb::syncOperation);
     sleepAfterReply(kAfterBlockWriteMs);
-    return 1;
+    return StepResult::GoOn;
 }
 
-int TThreadUsb::leggiConfig() {
-    if (UsbStep % 2 == 0) {
-        if (scriviUsb(0, {}, CMD_READ_LARGE, UsbBlock) != 0) {
-            return 0;
+TThreadUsb::StepResult TThreadUsb::leggiConfig() {
+    if (isSendState(UsbStep)) {
+        if (scriviUsb(0, {}, CMD_READ_LARGE, UsbBlock) != WriteResult::Sent) {
+            return StepResult::Failed;
         }
-        UsbStep = 7;
+        UsbStep = LinkState::ReadConfigBlockReply;
         sleepMs(kBlockReplyWaitMs);
-        return 1;
+        return StepResult::GoOn;
     }
-    const int result = takeReply(kConfigBlockSize, uploadImage_->bytes, CMD_READ_LARGE, UsbBlock);
-    if (result == kReplyRefused) {
-        return refused(6);
+    const ReadResult result =
+        takeReply(kConfigBlockSize, uploadImage_->bytes, CMD_READ_LARGE, UsbBlock);
+    if (result == ReadResult::Refused) {
+        return refused(LinkState::ReadConfigBlock);
     }
-    if (result != kReplyGood) {
-        return 0;
+    if (result != ReadResult::Good) {
+        return StepResult::Failed;
     }
     UsbRetries = 0;
     if (++UsbBlock < kConfigBlockCount) {
-        UsbStep = 6;
+        UsbStep = LinkState::ReadConfigBlock;
         UsbProgress = UsbBlock / 8;
     } else {
         endOfUpload();
     }
     Synchronize(&TThreadUsb::syncOperation);
     sleepAfterReply(kAfterBlockReadMs);
-    return 1;
+    return StepResult::GoOn;
 }
 
 void TThreadUsb::endOfUpload() {
@@ -73,8 +75,8 @@ void TThreadUsb::endOfUpload() {
     if (Terminated()) {
         return;  // the copy was dropped: leave the origin as it is
     }
-    UsbOperation = 2;
-    UsbStep = 2;
+    UsbOperation = LinkOperation::StatusUpload;
+    UsbStep = LinkState::ReadPage;
     UsbProgress = 0;
     enableFormUnlessRequested();
     Synchronize(&TThreadUsb::syncConfigOrigin);
@@ -104,8 +106,8 @@ void TThreadUsb::endOfDownload() {
         ConfigModified = 0;
     }
     reqConfigDownload = 0;
-    UsbOperation = 2;
-    UsbStep = 2;
+    UsbOperation = LinkOperation::StatusUpload;
+    UsbStep = LinkState::ReadPage;
     UsbProgress = 0;
     enableFormUnlessRequested();
     Synchronize(&TThreadUsb::syncConfigOrigin);

@@ -8,23 +8,23 @@
 
 using namespace link_steps;
 
-int TThreadUsb::cercaId() {
-    if (UsbStep % 2 == 0) {
-        if (scriviUsb(0, {}, CMD_IDENTIFY, 0) != 0) {
-            return 0;
+TThreadUsb::StepResult TThreadUsb::cercaId() {
+    if (isSendState(UsbStep)) {
+        if (scriviUsb(0, {}, CMD_IDENTIFY, 0) != WriteResult::Sent) {
+            return StepResult::Failed;
         }
-        UsbStep = 9;
+        UsbStep = LinkState::IdentifyReply;
         sleepMs(kIdentifyReplyWaitMs);
-        return 1;
+        return StepResult::GoOn;
     }
-    const int result = takeReply(0, {}, CMD_IDENTIFY, 0);
+    const ReadResult result = takeReply(0, {}, CMD_IDENTIFY, 0);
     switch (result) {
-        case kReplyRefused:
-            return refused(8);
-        case kReplyMaster:
+        case ReadResult::Refused:
+            return refused(LinkState::Identify);
+        case ReadResult::Master:
             UsbRetries = 0;
-            UsbOperation = 2;
-            UsbStep = 2;
+            UsbOperation = LinkOperation::StatusUpload;
+            UsbStep = LinkState::ReadPage;
             UsbProgress = 0;
             ConnectionState = csConnected;
             Synchronize(&TThreadUsb::syncOperation);
@@ -32,11 +32,11 @@ int TThreadUsb::cercaId() {
             UsbPage = 1;  // the first status read is page 1
             pageZeroRead_ = false;
             FirstStatusAfterConnect = 1;
-            return 1;
-        case kReplyPlayer: {
+            return StepResult::GoOn;
+        case ReadResult::Player: {
             UsbRetries = 0;
-            UsbOperation = 7;
-            UsbStep = 12;
+            UsbOperation = LinkOperation::PlayerUpload;
+            UsbStep = LinkState::ReadPlayerBlock;
             UsbProgress = 0;
             ConnectionState = csConnected;
             Synchronize(&TThreadUsb::syncOperation);
@@ -52,13 +52,13 @@ int TThreadUsb::cercaId() {
                 Synchronize(&TThreadUsb::syncEnableForm);
             }
             sleepAfterReply(kAfterPlayerIdentifiedMs);
-            return 1;
+            return StepResult::GoOn;
         }
-        case kReplyGood:
+        case ReadResult::Good:
             // A plain echo of the request: the reply code may still come; read again at once.
             UsbRetries = 0;
-            return 1;
+            return StepResult::GoOn;
         default:
-            return 0;
+            return StepResult::Failed;
     }
 }

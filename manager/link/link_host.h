@@ -15,7 +15,7 @@ class LinkHost {
 
     // Status bar repainted: the icon of ConnectionState, master controls enabled or not.
     virtual void repaintStatusBar() = 0;
-    // Status panel 2 shows `text` (UsbOperationNames[UsbOperation]); ProgressBar1 = progress.
+    // Status panel 2 shows `text` (the text of UsbOperation); ProgressBar1 = progress.
     virtual void showOperation(const QString& text, int progress) = 0;
     // The configuration text of status panel 3.
     virtual void showConfigOrigin() = 0;

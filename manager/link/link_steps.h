@@ -21,12 +21,6 @@ constexpr int kMaxRefusals = 3;
 constexpr int kPageSize = 64;
 constexpr int kLegalTablePayload = 256;
 
-// Results of leggiUsb the steps tell apart.
-constexpr int kReplyGood = 0;
-constexpr int kReplyRefused = 3;
-constexpr int kReplyMaster = 253;
-constexpr int kReplyPlayer = 254;
-
 inline void progressPlusOne() {
     UsbProgress = (UsbProgress + 1) & 15;
 }

@@ -1,16 +1,11 @@
-// Synchronize and the main-thread calls of the link.
-#include <sys/eventfd.h>
-#include <unistd.h>
-
-#include <QSocketNotifier>
+// Synchronize and the eight main-thread calls of the link.
 #include <QString>
-#include <cstdint>
 
 #include "data/dati.h"
-#include "link/main_thread_relay.h"
 #include "link/thread_usb.h"
 #include "link/timer_usb.h"
 #include "link/usb_state.h"
+#include "platform/main_thread_waker.h"
 
 void TThreadUsb::Synchronize(MainThreadCall call) {
     if (std::this_thread::get_id() == mainThread_) {
@@ -24,7 +19,7 @@ void TThreadUsb::Synchronize(MainThreadCall call) {
     pendingCall_ = call;
     callState_ = CallState::Pending;
     lock.unlock();
-    relay_->poke();
+    waker_->poke();
     lock.lock();
     // A call that has started on the main thread is waited for to its end; one that has not
     // started is dropped when the worker is terminated, so shutdown never waits on the main
@@ -51,44 +46,12 @@ void TThreadUsb::runPendingCall() {
     wake_.notify_all();
 }
 
-MainThreadRelay::MainThreadRelay(TThreadUsb& worker) : worker_(worker) {
-    eventFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (eventFd_ >= 0) {
-        notifier_ = new QSocketNotifier(eventFd_, QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, [this] { drain(); });
-    }
-}
-
-MainThreadRelay::~MainThreadRelay() {
-    delete notifier_;
-    if (eventFd_ >= 0) {
-        close(eventFd_);
-    }
-}
-
-void MainThreadRelay::poke() {
-    const std::uint64_t one = 1;
-    // A full counter still leaves the descriptor readable: the poke is never lost.
-    [[maybe_unused]] const ssize_t n = write(eventFd_, &one, sizeof one);
-}
-
-void MainThreadRelay::drain() {
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t n = read(eventFd_, &count, sizeof count);
-    worker_.runPendingCall();
-    worker_.startTimerIfAsked();
-}
-
 void TThreadUsb::syncConnection() {
     host_.repaintStatusBar();
 }
 
 void TThreadUsb::syncOperation() {
-    const int operation = UsbOperation;
-    const char* text = operation >= 0 && operation < static_cast<int>(UsbOperationNames.size())
-                           ? UsbOperationNames[operation]
-                           : "";
-    host_.showOperation(QString::fromLatin1(text), UsbProgress);
+    host_.showOperation(QString::fromLatin1(operationName(UsbOperation)), UsbProgress);
 }
 
 void TThreadUsb::syncConfigOrigin() {

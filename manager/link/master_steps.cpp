@@ -11,34 +11,34 @@
 
 using namespace link_steps;
 
-int TThreadUsb::refused(int sendState) {
+TThreadUsb::StepResult TThreadUsb::refused(LinkState sendState) {
     if (++UsbRetries >= kMaxRefusals) {
-        return 0;
+        return StepResult::Failed;
     }
     UsbStep = sendState;
-    return 1;
+    return StepResult::GoOn;
 }
 
-int TThreadUsb::scaricaStato() {
-    if (UsbStep % 2 == 0) {
+TThreadUsb::StepResult TThreadUsb::scaricaStato() {
+    if (isSendState(UsbStep)) {
         std::array<std::uint8_t, sizeof(MasterStatus.bytes)> page;
         {
             std::lock_guard lock(StatusImageMutex);
             page = MasterStatus.bytes;
         }
-        if (scriviUsb(kPageSize, page, CMD_WRITE_BLOCK, UsbPage) != 0) {
-            return 0;
+        if (scriviUsb(kPageSize, page, CMD_WRITE_BLOCK, UsbPage) != WriteResult::Sent) {
+            return StepResult::Failed;
         }
-        UsbStep = 1;
+        UsbStep = LinkState::WritePageReply;
         sleepMs(kStatusReplyWaitMs);
-        return 1;
+        return StepResult::GoOn;
     }
-    const int result = takeReply(0, {}, CMD_WRITE_BLOCK, UsbPage);
-    if (result == kReplyRefused) {
-        return refused(0);
+    const ReadResult result = takeReply(0, {}, CMD_WRITE_BLOCK, UsbPage);
+    if (result == ReadResult::Refused) {
+        return refused(LinkState::WritePage);
     }
-    if (result != kReplyGood) {
-        return 0;
+    if (result != ReadResult::Good) {
+        return StepResult::Failed;
     }
     UsbRetries = 0;
     // Only the page written: a clock write raised with a level write is still to be sent.
@@ -47,33 +47,33 @@ int TThreadUsb::scaricaStato() {
     } else {
         reqMasterClockWrite = 0;
     }
-    UsbOperation = 2;
-    UsbStep = 2;
+    UsbOperation = LinkOperation::StatusUpload;
+    UsbStep = LinkState::ReadPage;
     progressPlusOne();
     Synchronize(&TThreadUsb::syncOperation);
     sleepAfterReply(kAfterWriteReplyMs);
-    return 1;
+    return StepResult::GoOn;
 }
 
-int TThreadUsb::leggiStato() {
-    if (UsbStep % 2 == 0) {
-        if (scriviUsb(0, {}, CMD_READ_BLOCK, UsbPage) != 0) {
-            return 0;
+TThreadUsb::StepResult TThreadUsb::leggiStato() {
+    if (isSendState(UsbStep)) {
+        if (scriviUsb(0, {}, CMD_READ_BLOCK, UsbPage) != WriteResult::Sent) {
+            return StepResult::Failed;
         }
-        UsbStep = 3;
+        UsbStep = LinkState::ReadPageReply;
         sleepMs(kStatusReplyWaitMs);
-        return 1;
+        return StepResult::GoOn;
     }
-    int result;
+    ReadResult result;
     {
         std::lock_guard lock(StatusImageMutex);
         result = takeReply(kPageSize, MasterStatus.bytes, CMD_READ_BLOCK, UsbPage);
     }
-    if (result == kReplyRefused) {
-        return refused(2);
+    if (result == ReadResult::Refused) {
+        return refused(LinkState::ReadPage);
     }
-    if (result != kReplyGood) {
-        return 0;
+    if (result != ReadResult::Good) {
+        return StepResult::Failed;
     }
     UsbRetries = 0;
     if (UsbPage == 0) {
@@ -90,34 +90,34 @@ int TThreadUsb::leggiStato() {
     masterDispatch();
     Synchronize(&TThreadUsb::syncOperation);
     sleepAfterReply(kAfterStatusReplyMs);
-    return 1;
+    return StepResult::GoOn;
 }
 
 void TThreadUsb::masterDispatch() {
     if (reqMasterWrite) {
-        UsbStep = 0;
-        UsbOperation = 1;
+        UsbStep = LinkState::WritePage;
+        UsbOperation = LinkOperation::StatusDownload;
         UsbPage = 0;
         progressPlusOne();
     } else if (reqMasterClockWrite) {
-        UsbStep = 0;
-        UsbOperation = 1;
+        UsbStep = LinkState::WritePage;
+        UsbOperation = LinkOperation::StatusDownload;
         UsbPage = 1;
         progressPlusOne();
     } else if (reqConfigDownload && pageZeroRead_) {
         // The download sends the image as it is now, whatever happens to ConfigImage meanwhile.
         Synchronize(&TThreadUsb::takeDownloadImage);
-        UsbStep = 4;
-        UsbOperation = 3;
+        UsbStep = LinkState::WriteConfigBlock;
+        UsbOperation = LinkOperation::ConfigDownload;
         UsbBlock = 0;
         UsbProgress = 0;
     } else if (reqConfigUpload && pageZeroRead_) {
-        UsbStep = 6;
-        UsbOperation = 4;
+        UsbStep = LinkState::ReadConfigBlock;
+        UsbOperation = LinkOperation::ConfigUpload;
         UsbBlock = 0;
         UsbProgress = 0;
     } else {
-        UsbStep = 2;
+        UsbStep = LinkState::ReadPage;
         progressPlusOne();
     }
 }

@@ -11,42 +11,42 @@
 
 using namespace link_steps;
 
-int TThreadUsb::scaricaPlayer() {
-    if (UsbStep % 2 == 0) {
+TThreadUsb::StepResult TThreadUsb::scaricaPlayer() {
+    if (isSendState(UsbStep)) {
         std::array<std::uint8_t, sizeof(PlayerStatus.bytes)> block;
         {
             std::lock_guard lock(StatusImageMutex);
             block = PlayerStatus.bytes;
         }
-        if (scriviUsb(kPageSize, block, CMD_WRITE_BLOCK, 0) != 0) {
-            return 0;
+        if (scriviUsb(kPageSize, block, CMD_WRITE_BLOCK, 0) != WriteResult::Sent) {
+            return StepResult::Failed;
         }
-        UsbStep = 11;
+        UsbStep = LinkState::WritePlayerBlockReply;
         sleepMs(kPlayerWriteReplyWaitMs);
-        return 1;
+        return StepResult::GoOn;
     }
-    return takePlayerAck(CMD_WRITE_BLOCK, 10, reqPlayerWrite);
+    return takePlayerAck(CMD_WRITE_BLOCK, LinkState::WritePlayerBlock, reqPlayerWrite);
 }
 
-int TThreadUsb::leggiPlayer() {
-    if (UsbStep % 2 == 0) {
-        if (scriviUsb(0, {}, CMD_READ_BLOCK, 0) != 0) {
-            return 0;
+TThreadUsb::StepResult TThreadUsb::leggiPlayer() {
+    if (isSendState(UsbStep)) {
+        if (scriviUsb(0, {}, CMD_READ_BLOCK, 0) != WriteResult::Sent) {
+            return StepResult::Failed;
         }
-        UsbStep = 13;
+        UsbStep = LinkState::ReadPlayerBlockReply;
         sleepMs(kStatusReplyWaitMs);
-        return 1;
+        return StepResult::GoOn;
     }
-    int result;
+    ReadResult result;
     {
         std::lock_guard lock(StatusImageMutex);
         result = takeReply(kPageSize, PlayerStatus.bytes, CMD_READ_BLOCK, 0);
     }
-    if (result == kReplyRefused) {
-        return refused(12);
+    if (result == ReadResult::Refused) {
+        return refused(LinkState::ReadPlayerBlock);
     }
-    if (result != kReplyGood) {
-        return 0;
+    if (result != ReadResult::Good) {
+        return StepResult::Failed;
     }
     UsbRetries = 0;
     Synchronize(&TThreadUsb::syncPlayerStatus);
@@ -54,48 +54,49 @@ int TThreadUsb::leggiPlayer() {
     progressPlusOne();
     Synchronize(&TThreadUsb::syncOperation);
     sleepAfterReply(kAfterStatusReplyMs);
-    return 1;
+    return StepResult::GoOn;
 }
 
 void TThreadUsb::playerDispatch() {
     if (reqPlayerWrite) {
-        UsbStep = 10;
-        UsbOperation = 6;
+        UsbStep = LinkState::WritePlayerBlock;
+        UsbOperation = LinkOperation::PlayerDownload;
     } else if (reqLegalTableSend) {
-        UsbStep = 14;
-        UsbOperation = 8;
+        UsbStep = LinkState::SendLegalTable;
+        UsbOperation = LinkOperation::LegalDownload;
     } else {
-        UsbStep = 12;
+        UsbStep = LinkState::ReadPlayerBlock;
     }
 }
 
-int TThreadUsb::scaricaLegal() {
-    if (UsbStep % 2 == 0) {
+TThreadUsb::StepResult TThreadUsb::scaricaLegal() {
+    if (isSendState(UsbStep)) {
         // LegalTable changes only on the main thread while the worker waits in a refresh.
-        if (scriviUsb(kLegalTablePayload, LegalTable, CMD_WRITE_LARGE, 0) != 0) {
-            return 0;
+        if (scriviUsb(kLegalTablePayload, LegalTable, CMD_WRITE_LARGE, 0) != WriteResult::Sent) {
+            return StepResult::Failed;
         }
-        UsbStep = 15;
+        UsbStep = LinkState::SendLegalTableReply;
         sleepMs(kLegalTableReplyWaitMs);
-        return 1;
+        return StepResult::GoOn;
     }
-    return takePlayerAck(CMD_WRITE_LARGE, 14, reqLegalTableSend);
+    return takePlayerAck(CMD_WRITE_LARGE, LinkState::SendLegalTable, reqLegalTableSend);
 }
 
-int TThreadUsb::takePlayerAck(std::uint8_t command, int sendState, std::atomic<int>& request) {
-    const int result = takeReply(0, {}, command, 0);
-    if (result == kReplyRefused) {
+TThreadUsb::StepResult TThreadUsb::takePlayerAck(std::uint8_t command, LinkState sendState,
+                                                 std::atomic<int>& request) {
+    const ReadResult result = takeReply(0, {}, command, 0);
+    if (result == ReadResult::Refused) {
         return refused(sendState);
     }
-    if (result != kReplyGood) {
-        return 0;
+    if (result != ReadResult::Good) {
+        return StepResult::Failed;
     }
     UsbRetries = 0;
     request = 0;
-    UsbOperation = 7;
-    UsbStep = 12;
+    UsbOperation = LinkOperation::PlayerUpload;
+    UsbStep = LinkState::ReadPlayerBlock;
     progressPlusOne();
     Synchronize(&TThreadUsb::syncOperation);
     sleepAfterReply(kAfterWriteReplyMs);
-    return 1;
+    return StepResult::GoOn;
 }

@@ -1,16 +1,15 @@
 // The recovery after a failed step: the window made usable again, the requests that are not to
 // be repeated dropped, and the device tested for presence by purging its queues.
-#include "link/main_thread_relay.h"
-
 #include "data/dati.h"
 #include "link/thread_usb.h"
 #include "link/timer_usb.h"
 #include "link/usb_io.h"
 #include "link/usb_state.h"
+#include "platform/main_thread_waker.h"
 
-int TThreadUsb::recoverLink() {
+TThreadUsb::RecoveryResult TThreadUsb::recoverLink() {
     // "Config DL" until the last block's reply: blocks may have reached the master.
-    const bool downloadCut = UsbOperation == 3;
+    const bool downloadCut = UsbOperation == LinkOperation::ConfigDownload;
     // A disabled window means a configuration transfer was requested or under way.
     if (!host_.formEnabled()) {
         Synchronize(&TThreadUsb::syncEnableForm);
@@ -30,17 +29,17 @@ int TThreadUsb::recoverLink() {
         FT_Close(UsbHandle.exchange(0));
         ConnectionState = csNotConnected;
         Synchronize(&TThreadUsb::syncConnection);
-        UsbOperation = 0;
+        UsbOperation = LinkOperation::None;
         UsbProgress = 0;
         Synchronize(&TThreadUsb::syncOperation);
         armDetectionTimer();
-        return 1;
+        return RecoveryResult::DeviceGone;
     }
     ConnectionState = csSearching;
     Synchronize(&TThreadUsb::syncConnection);
-    UsbOperation = 5;
-    UsbStep = 8;
+    UsbOperation = LinkOperation::IdSearch;
+    UsbStep = LinkState::Identify;
     UsbProgress = 0;
     Synchronize(&TThreadUsb::syncOperation);
-    return 0;
+    return RecoveryResult::LinkGoesOn;
 }

@@ -6,10 +6,10 @@
 
 #include "data/dati.h"
 #include "link/link_waits.h"
-#include "link/main_thread_relay.h"
 #include "link/timer_usb.h"
 #include "link/usb_io.h"
 #include "link/usb_state.h"
+#include "platform/main_thread_waker.h"
 
 namespace {
 constexpr int kTimerIntervalMs = 500;
@@ -20,20 +20,23 @@ TThreadUsb::TThreadUsb(bool CreateSuspended, LinkHost& host)
       mainThread_(std::this_thread::get_id()),
       uploadImage_(std::make_unique<TConfigImage>()),
       downloadImage_(std::make_unique<TConfigImage>()) {
-    relay_ = new MainThreadRelay(*this);
+    waker_ = new kv::MainThreadWaker([this] {
+        runPendingCall();
+        startTimerIfAsked();
+    });
     TimerUsb = new TTimerUsb(*this);
     TimerUsb->setInterval(kTimerIntervalMs);
-    if (openUsb() != 0) {
+    if (openUsb() == OpenResult::Opened) {
         ConnectionState = csSearching;
         Synchronize(&TThreadUsb::syncConnection);
-        UsbStep = 8;
-        UsbOperation = 5;
+        UsbStep = LinkState::Identify;
+        UsbOperation = LinkOperation::IdSearch;
         Synchronize(&TThreadUsb::syncOperation);
         Resume();
     } else {
         ConnectionState = csNotConnected;
         Synchronize(&TThreadUsb::syncConnection);
-        UsbOperation = 0;
+        UsbOperation = LinkOperation::None;
         Synchronize(&TThreadUsb::syncOperation);
         TimerUsb->start();
         link_waits::tell({link_waits::WaitKind::Detection, static_cast<int>(UsbStep.load()),
@@ -58,7 +61,7 @@ TThreadUsb::~TThreadUsb() {
         FT_Close(UsbHandle.exchange(0));
     }
     delete TimerUsb;
-    delete relay_;
+    delete waker_;
 }
 
 void TThreadUsb::Resume() {
@@ -106,37 +109,37 @@ void TThreadUsb::run() {
 
 void TThreadUsb::Execute() {
     while (!Terminated()) {
-        int ok = 1;
-        switch (UsbStep / 2) {
-            case 0:
-                ok = scaricaStato();
+        StepResult result = StepResult::GoOn;
+        switch (stepOf(UsbStep)) {
+            case LinkState::WritePage:
+                result = scaricaStato();
                 break;
-            case 1:
-                ok = leggiStato();
+            case LinkState::ReadPage:
+                result = leggiStato();
                 break;
-            case 2:
-                ok = scaricaConfig();
+            case LinkState::WriteConfigBlock:
+                result = scaricaConfig();
                 break;
-            case 3:
-                ok = leggiConfig();
+            case LinkState::ReadConfigBlock:
+                result = leggiConfig();
                 break;
-            case 4:
-                ok = cercaId();
+            case LinkState::Identify:
+                result = cercaId();
                 break;
-            case 5:
-                ok = scaricaPlayer();
+            case LinkState::WritePlayerBlock:
+                result = scaricaPlayer();
                 break;
-            case 6:
-                ok = leggiPlayer();
+            case LinkState::ReadPlayerBlock:
+                result = leggiPlayer();
                 break;
-            case 7:
-                ok = scaricaLegal();
+            case LinkState::SendLegalTable:
+                result = scaricaLegal();
                 break;
             default:
-                UsbStep = 8;
+                UsbStep = LinkState::Identify;
                 break;  // never set; start again with the identification
         }
-        if (ok == 0 && recoverLink() == 1) {
+        if (result == StepResult::Failed && recoverLink() == RecoveryResult::DeviceGone) {
             suspendSelf();
         }
     }
@@ -165,7 +168,7 @@ void TThreadUsb::armDetectionTimer() {
     link_waits::tell({link_waits::WaitKind::Detection, static_cast<int>(UsbStep.load()),
                       TimerUsb->interval(), std::chrono::steady_clock::now()});
     timerStartAsked_ = true;
-    relay_->poke();
+    waker_->poke();
 }
 
 bool TThreadUsb::sleepUntil(std::chrono::steady_clock::time_point deadline) {
@@ -173,9 +176,9 @@ bool TThreadUsb::sleepUntil(std::chrono::steady_clock::time_point deadline) {
     return !wake_.wait_until(lock, deadline, [this] { return terminated_.load(); });
 }
 
-int TThreadUsb::takeReply(int length, std::span<std::uint8_t> image, std::uint8_t command,
-                          int index) {
-    const int result = leggiUsb(length, image, command, index);
+ReadResult TThreadUsb::takeReply(int length, std::span<std::uint8_t> image, std::uint8_t command,
+                                 int index) {
+    const ReadResult result = leggiUsb(length, image, command, index);
     replyTakenAt_ = std::chrono::steady_clock::now();
     return result;
 }

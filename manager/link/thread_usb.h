@@ -1,6 +1,6 @@
 // The link worker: identifies the unit behind the device, reads its status without pause and
 // serves the requests that the main window raises between two reads. Its machine has 16 states
-// in 8 pairs (UsbStep / 2 picks the step); a failed step hands over to recoverLink.
+// in 8 pairs, one step for each pair (stepOf(UsbStep)); a failed step hands over to recoverLink.
 #pragma once
 
 #include <atomic>
@@ -14,9 +14,14 @@
 
 #include "data/config_image.h"
 #include "link/link_host.h"
+#include "link/usb_frame.h"
+#include "link/usb_step.h"
 
 class TTimerUsb;
-class MainThreadRelay;
+
+namespace kv {
+class MainThreadWaker;
+}
 
 class TThreadUsb {
   public:
@@ -56,27 +61,29 @@ class TThreadUsb {
     void syncDownloadInterrupted();
 
   private:
-    friend class MainThreadRelay;
     using MainThreadCall = void (TThreadUsb::*)();
 
     void run();
     void Execute();
 
-    // The eight steps; each serves both states of its pair. 1 go on, 0 failed.
-    int scaricaStato();
-    int leggiStato();
-    int scaricaConfig();
-    int leggiConfig();
-    int cercaId();
-    int scaricaPlayer();
-    int leggiPlayer();
-    int scaricaLegal();
+    enum class StepResult : int { Failed = 0, GoOn = 1 };
+    enum class RecoveryResult : int { LinkGoesOn = 0, DeviceGone = 1 };
+
+    // The eight steps; each serves both states of its pair.
+    StepResult scaricaStato();
+    StepResult leggiStato();
+    StepResult scaricaConfig();
+    StepResult leggiConfig();
+    StepResult cercaId();
+    StepResult scaricaPlayer();
+    StepResult leggiPlayer();
+    StepResult scaricaLegal();
 
     void masterDispatch();
     void playerDispatch();
     // The acknowledgement of a player write or table send: the served request cleared, back to
     // the block read.
-    int takePlayerAck(std::uint8_t command, int sendState, std::atomic<int>& request);
+    StepResult takePlayerAck(std::uint8_t command, LinkState sendState, std::atomic<int>& request);
     void endOfUpload();
     void endOfDownload();
     // The window enabled again at the end of a transfer, unless another transfer has been asked
@@ -89,10 +96,10 @@ class TThreadUsb {
     void takeDownloadImage();
     // A refused reply: back to `sendState` to send the same request again, or fail at the
     // third refusal in a row.
-    int refused(int sendState);
+    StepResult refused(LinkState sendState);
 
-    // 1 when the device is gone (the worker then suspends itself), 0 when the link goes on.
-    int recoverLink();
+    // DeviceGone: the worker then suspends itself.
+    RecoveryResult recoverLink();
 
     // Runs `call` on the main thread and waits until it has run; at once on the main thread.
     void Synchronize(MainThreadCall call);
@@ -106,7 +113,8 @@ class TThreadUsb {
     // made in between are part of it rather than added to it. False when terminated.
     bool sleepAfterReply(int ms);
     // leggiUsb, noting when the reply was taken.
-    int takeReply(int length, std::span<std::uint8_t> image, std::uint8_t command, int index);
+    ReadResult takeReply(int length, std::span<std::uint8_t> image, std::uint8_t command,
+                         int index);
     // Both sleeps: `ms` from `from`, told to the link's wait watcher first.
     bool sleepFrom(std::chrono::steady_clock::time_point from, int ms);
     bool sleepUntil(std::chrono::steady_clock::time_point deadline);
@@ -115,7 +123,8 @@ class TThreadUsb {
     void suspendSelf();
 
     LinkHost& host_;
-    MainThreadRelay* relay_ = nullptr;
+    // Runs the pending main-thread call and the timer's arming on the main thread.
+    kv::MainThreadWaker* waker_ = nullptr;
     std::thread::id mainThread_;
     std::thread thread_;
 

@@ -17,14 +17,14 @@ void TTimerUsb::TimerUsbTimer() {
         stop();
         return;
     }
-    if (openUsb() == 0) {
+    if (openUsb() != OpenResult::Opened) {
         return;
     }
     stop();
     ConnectionState = csSearching;
     worker_.syncConnection();
-    UsbStep = 8;
-    UsbOperation = 5;
+    UsbStep = LinkState::Identify;
+    UsbOperation = LinkOperation::IdSearch;
     worker_.syncOperation();
     worker_.Resume();
 }

@@ -66,41 +66,45 @@ std::size_t unstuffUsbPayload(std::span<const std::uint8_t> stuffed, std::span<s
     return produced;
 }
 
-int decodeUsbReply(std::span<const std::uint8_t> reply, std::uint8_t command, std::uint8_t index,
-                   std::size_t length, std::optional<std::span<std::uint8_t>> destination) {
+ReadResult decodeUsbReply(std::span<const std::uint8_t> reply, std::uint8_t command,
+                          std::uint8_t index, std::size_t length,
+                          std::optional<std::span<std::uint8_t>> destination) {
     if (destination && destination->size() != length) {
-        return kUsbDriverError;
+        return ReadResult::DriverError;
     }
     if (reply.empty() || reply[0] != FRAME_START || reply.size() == 1) {
-        return kUsbBadHeader;
+        return ReadResult::BadHeader;
     }
     // The reply codes are read before the echo: they stand whatever was sent.
     const std::uint8_t code = reply[kFrameCommandOffset];
     if (code == REPLY_NAK) {
-        return kUsbRefused;
+        return ReadResult::Refused;
     }
-    if (code == REPLY_MASTER || code == REPLY_PLAYER) {
-        return code;
+    if (code == REPLY_MASTER) {
+        return ReadResult::Master;
+    }
+    if (code == REPLY_PLAYER) {
+        return ReadResult::Player;
     }
     if (reply.size() == 2 || code != command) {
-        return kUsbBadHeader;
+        return ReadResult::BadHeader;
     }
     if (reply[kFrameIndexOffset] != index) {
-        return kUsbBadHeader;
+        return ReadResult::BadHeader;
     }
     if (!destination) {
-        return length == 0 ? kUsbOk : kUsbBadLength;
+        return length == 0 ? ReadResult::Good : ReadResult::BadLength;
     }
     // Unpack into a scratch buffer first: the destination changes only on a good reply.
     std::array<std::uint8_t, kUsbFrameBufferSize> scratch{};
     if (length > scratch.size()) {
-        return kUsbBadLength;  // no reply that fits the read buffer can carry it
+        return ReadResult::BadLength;  // no reply that fits the read buffer can carry it
     }
     const std::size_t produced =
         unstuffUsbPayload(reply.subspan(kReplyPayloadOffset), std::span(scratch).first(length));
     if (produced != length) {
-        return kUsbBadLength;
+        return ReadResult::BadLength;
     }
     std::copy_n(scratch.begin(), length, destination->begin());
-    return kUsbOk;
+    return ReadResult::Good;
 }

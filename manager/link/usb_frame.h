@@ -33,16 +33,18 @@ struct UsbFrame {
     std::size_t length = 0;
 };
 
-// Results of the frame reader (leggiUsb); the decoder gives those from kUsbBadHeader on, and the
-// identify replies as REPLY_MASTER and REPLY_PLAYER.
-enum : int {
-    kUsbOk = 0,
-    kUsbDriverError = 1,  // also an oversized reply
-    kUsbShortRead = 2,
-    kUsbRefused = 3,
-    kUsbBadHeader = 4,
-    kUsbBadLength = 5,
-    kUsbNothing = 6,
+// Results of the frame reader (leggiUsb). The decoder gives Good, Refused, BadHeader, BadLength
+// and the identify replies; the device access adds the others.
+enum class ReadResult : int {
+    Good = 0,
+    DriverError = 1,  // also an oversized reply
+    ShortRead = 2,
+    Refused = 3,  // REPLY_NAK
+    BadHeader = 4,
+    BadLength = 5,  // the payload is not the length asked for
+    NothingReceived = 6,
+    Master = 253,  // REPLY_MASTER
+    Player = 254,  // REPLY_PLAYER
 };
 
 // Request and reply layout.
@@ -65,8 +67,8 @@ std::size_t unstuffUsbPayload(std::span<const std::uint8_t> stuffed, std::span<s
 
 // Checks one reply read from the device against the request (command, raw index byte) and,
 // with a destination, unpacks its payload into it. The destination must hold exactly `length`
-// bytes and is written only when the result is 0. Without one the payload is not examined and
-// counts as 0 bytes. Results: 0 good, 3 refused, 4 bad header, 5 wrong payload length,
-// 253 master, 254 player; 1 for a destination whose size is not `length` (a caller's fault).
-int decodeUsbReply(std::span<const std::uint8_t> reply, std::uint8_t command, std::uint8_t index,
-                   std::size_t length, std::optional<std::span<std::uint8_t>> destination);
+// bytes and is written only when the result is Good. Without one the payload is not examined and
+// counts as 0 bytes. DriverError for a destination whose size is not `length` (a caller's fault).
+ReadResult decodeUsbReply(std::span<const std::uint8_t> reply, std::uint8_t command,
+                          std::uint8_t index, std::size_t length,
+                          std::optional<std::span<std::uint8_t>> destination);

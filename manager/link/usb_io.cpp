@@ -30,10 +30,10 @@ std::optional<std::span<Byte>> payloadRange(std::span<Byte> image, int length, i
 
 }  // namespace
 
-int openUsb() {
+OpenResult openUsb() {
     FT_HANDLE handle = 0;
     if (FT_Open(0, &handle) != FT_OK) {
-        return 0;
+        return OpenResult::Failed;
     }
     UsbHandle = handle;
     UsbReadTimeout = kLinkTimeoutMs;
@@ -41,45 +41,46 @@ int openUsb() {
     if (FT_ResetDevice(handle) != FT_OK) {
         FT_Close(handle);
         UsbHandle = 0;
-        return 0;
+        return OpenResult::Failed;
     }
     // The unit is used as the driver leaves it after the reset; these results are not tested.
     FT_SetTimeouts(handle, UsbReadTimeout, UsbWriteTimeout);
     FT_Purge(handle, FT_PURGE_RX | FT_PURGE_TX);
     FT_SetLatencyTimer(handle, kLinkLatencyMs);
-    return 1;
+    return OpenResult::Opened;
 }
 
-int scriviUsb(int length, std::span<const std::uint8_t> image, std::uint8_t command, int index) {
+WriteResult scriviUsb(int length, std::span<const std::uint8_t> image, std::uint8_t command,
+                      int index) {
     std::span<const std::uint8_t> payload;
     if (!image.empty() && length > 0) {
         auto range = payloadRange(image, length, index);
         if (!range) {
-            return 1;  // a caller's fault: never read outside the image
+            return WriteResult::DriverError;  // a caller's fault: never read outside the image
         }
         payload = *range;
     }
     UsbFrame frame;
     if (!buildUsbRequest(frame, command, static_cast<std::uint8_t>(index), payload)) {
-        return 1;
+        return WriteResult::DriverError;
     }
     std::uint32_t written = 0;
     if (FT_Write(UsbHandle, frame.bytes.data(), static_cast<std::uint32_t>(frame.length),
                  &written) != FT_OK) {
-        return 1;
+        return WriteResult::DriverError;
     }
-    return written < frame.length ? 2 : 0;
+    return written < frame.length ? WriteResult::ShortWrite : WriteResult::Sent;
 }
 
-int leggiUsb(int length, std::span<std::uint8_t> image, std::uint8_t command, int index) {
+ReadResult leggiUsb(int length, std::span<std::uint8_t> image, std::uint8_t command, int index) {
     std::optional<std::span<std::uint8_t>> destination;
     if (length < 0) {
-        return kUsbDriverError;
+        return ReadResult::DriverError;
     }
     if (!image.empty()) {
         destination = payloadRange(image, length, index);
         if (!destination) {
-            return kUsbDriverError;  // a caller's fault: never write outside the image
+            return ReadResult::DriverError;  // a caller's fault: never write outside the image
         }
     }
     const FT_HANDLE handle = UsbHandle;
@@ -87,24 +88,24 @@ int leggiUsb(int length, std::span<std::uint8_t> image, std::uint8_t command, in
     std::uint32_t txQueued = 0;
     std::uint32_t events = 0;
     if (FT_GetStatus(handle, &queued, &txQueued, &events) != FT_OK) {
-        return kUsbDriverError;
+        return ReadResult::DriverError;
     }
     if (queued == 0) {
-        return kUsbNothing;
+        return ReadResult::NothingReceived;
     }
     // More than the largest valid reply stays queued, unread; so does anything the read buffer
     // cannot hold.
     const std::uint64_t largestReply = 2 * static_cast<std::uint64_t>(length) + 4;
     if (queued > largestReply || queued > kUsbFrameBufferSize) {
-        return kUsbDriverError;
+        return ReadResult::DriverError;
     }
     std::array<std::uint8_t, kUsbFrameBufferSize> buffer{};
     std::uint32_t got = 0;
     if (FT_Read(handle, buffer.data(), queued, &got) != FT_OK) {
-        return kUsbDriverError;
+        return ReadResult::DriverError;
     }
     if (got < queued) {
-        return kUsbShortRead;
+        return ReadResult::ShortRead;
     }
     return decodeUsbReply(std::span(buffer).first(queued), command,
                           static_cast<std::uint8_t>(index), static_cast<std::size_t>(length),

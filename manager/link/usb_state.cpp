@@ -5,7 +5,7 @@
 #include "link/usb_io.h"
 
 TThreadUsb* ThreadUsb = nullptr;
-std::atomic<int> UsbStep{0};
+std::atomic<LinkState> UsbStep{LinkState::WritePage};
 std::atomic<int> ConnectionState{csNotConnected};
 std::atomic<int> UsbPage{0};
 std::atomic<int> UsbPageCounter{0};
@@ -13,7 +13,7 @@ std::atomic<int> UsbBlock{0};
 std::atomic<int> UsbRetries{0};
 
 void resetLinkState() {
-    UsbStep = 0;
+    UsbStep = LinkState::WritePage;
     ConnectionState = csNotConnected;
     for (std::atomic<int>* counter : {&UsbPage, &UsbPageCounter, &UsbBlock, &UsbRetries})
         *counter = 0;

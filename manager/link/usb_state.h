@@ -3,16 +3,17 @@
 // guards of commands) and the detection timer writes some of them, so they are atomics.
 #pragma once
 
-#include <array>
 #include <atomic>
+
+#include "link/usb_step.h"
 
 class TThreadUsb;
 
 // The worker, created by the main window's constructor.
 extern TThreadUsb* ThreadUsb;
 
-// State of the link machine, 0..15: in each pair the even state sends, the odd one receives.
-extern std::atomic<int> UsbStep;
+// State of the link machine.
+extern std::atomic<LinkState> UsbStep;
 
 enum : int {
     csNotConnected = 0,  // no device open
@@ -20,12 +21,6 @@ enum : int {
     csConnected = 2,     // a master or a message player answered the identify request
 };
 extern std::atomic<int> ConnectionState;
-
-// Texts of UsbOperation (status panel 2). DL is PC to unit, UL unit to PC.
-inline constexpr std::array<const char*, 9> UsbOperationNames = {
-    "None",      "Status DL",   "Status UL",   "Config DL", "Config UL",
-    "ID search", "VRAX4720 DL", "VRAX4720 UL", "Legal DL",
-};
 
 extern std::atomic<int> UsbPage;         // master status page of the next read or write
 extern std::atomic<int> UsbPageCounter;  // page-0 reads since the last page-1 read

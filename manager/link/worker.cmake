@@ -5,7 +5,6 @@ target_sources(kvlink PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/link_waits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/timer_usb.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_thread_calls.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/main_thread_relay.h
   ${CMAKE_CURRENT_LIST_DIR}/recovery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/master_steps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config_steps.cpp

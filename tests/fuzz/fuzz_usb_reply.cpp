@@ -1,7 +1,7 @@
 // libFuzzer target for the frame codec. The first bytes of an input choose the request that was
 // sent (command, index, payload length, whether a destination is given); the rest is the reply.
 // Checks: the decoder returns only its own codes, never writes outside or beside its
-// destination, leaves it untouched unless the result is 0; and a request built from the reply's
+// destination, leaves it untouched unless the result is Good; and a request built from the reply's
 // bytes decodes back to those bytes.
 #include <array>
 #include <cstddef>
@@ -29,24 +29,26 @@ void decodeOnce(std::span<const std::uint8_t> reply, std::uint8_t command, std::
     std::array<std::uint8_t, 256 + 32> storage;
     storage.fill(kGuard);
     std::span<std::uint8_t> destination(storage.data() + 16, length);
-    const int result = decodeUsbReply(reply, command, index, length,
-                                      withDestination ? std::optional(destination) : std::nullopt);
-    check(result == 0 || result == 3 || result == 4 || result == 5 || result == 253 ||
-          result == 254);
+    const ReadResult result = decodeUsbReply(
+        reply, command, index, length, withDestination ? std::optional(destination) : std::nullopt);
+    check(result == ReadResult::Good || result == ReadResult::Refused ||
+          result == ReadResult::BadHeader || result == ReadResult::BadLength ||
+          result == ReadResult::Master || result == ReadResult::Player);
     for (std::size_t i = 0; i < storage.size(); ++i) {
         const bool inside = i >= 16 && i < 16 + length;
-        if (!inside || result != 0 || !withDestination) {
+        if (!inside || result != ReadResult::Good || !withDestination) {
             check(storage[i] == kGuard);
         }
     }
-    if (result == 0 && withDestination && index != FRAME_START && index != FRAME_ESCAPE) {
+    if (result == ReadResult::Good && withDestination && index != FRAME_START &&
+        index != FRAME_ESCAPE) {
         // A good reply's payload, built again into a frame, decodes to the same bytes (a
         // stuffed index would not echo as the raw byte, so those are left out).
         UsbFrame frame;
         check(buildUsbRequest(frame, command, index, destination));
         std::array<std::uint8_t, 256> again{};
         check(decodeUsbReply(std::span(frame.bytes).first(frame.length), command, index, length,
-                             std::span(again).first(length)) == 0);
+                             std::span(again).first(length)) == ReadResult::Good);
         check(std::memcmp(again.data(), destination.data(), length) == 0);
     }
 }
@@ -74,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(frame.length >= 3 + payloadLength && frame.length <= 3 + 2 * payloadLength);
     std::array<std::uint8_t, 256> back{};
     check(decodeUsbReply(std::span(frame.bytes).first(frame.length), echoCommand, echoIndex,
-                         payloadLength, std::span(back).first(payloadLength)) == 0);
+                         payloadLength, std::span(back).first(payloadLength)) == ReadResult::Good);
     check(std::memcmp(back.data(), reply.data(), payloadLength) == 0);
     return 0;
 }

@@ -74,7 +74,7 @@ TEST(UsbFrameCodec, EveryByteValueSurvivesTheRoundTrip) {
             Bytes got(length, 0);
             EXPECT_EQ(decodeUsbReply(std::span(frame.bytes).first(frame.length), CMD_READ_LARGE,
                                      0x75, length, std::span(got)),
-                      0);
+                      ReadResult::Good);
             EXPECT_EQ(got, sent);
         }
     }
@@ -83,7 +83,8 @@ TEST(UsbFrameCodec, EveryByteValueSurvivesTheRoundTrip) {
 TEST(UsbFrameCodec, DestinationOfTheWrongSizeIsRefusedUntouched) {
     const Bytes reply = {0xC0, 0x01, 0x00, 0x01, 0x02};
     Bytes destination(3, 0xEE);
-    EXPECT_EQ(decodeUsbReply(reply, CMD_READ_BLOCK, 0, 2, std::span(destination)), 1);
+    EXPECT_EQ(decodeUsbReply(reply, CMD_READ_BLOCK, 0, 2, std::span(destination)),
+              ReadResult::DriverError);
     EXPECT_EQ(destination, Bytes(3, 0xEE));
 }
 

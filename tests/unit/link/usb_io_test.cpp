@@ -53,7 +53,7 @@ class UsbIoTest : public testing::Test {
   protected:
     void SetUp() override {
         resetLinkState();
-        ASSERT_EQ(openUsb(), 1);
+        ASSERT_EQ(openUsb(), OpenResult::Opened);
         device->calls.clear();
     }
     void TearDown() override {
@@ -109,7 +109,7 @@ TEST_F(UsbIoTest, RequestFrames) {
         Bytes image(static_cast<std::size_t>(c.imageSize), 0x11);
         std::copy(c.image.begin(), c.image.end(), image.begin() + c.length * c.index);
         device->writes.clear();
-        ASSERT_EQ(scriviUsb(c.length, image, c.command, c.index), 0);
+        ASSERT_EQ(scriviUsb(c.length, image, c.command, c.index), WriteResult::Sent);
         ASSERT_EQ(device->writes.size(), 1u) << "one driver write per request";
         EXPECT_EQ(device->writes[0], c.expected);
     }
@@ -118,8 +118,8 @@ TEST_F(UsbIoTest, RequestFrames) {
 TEST_F(UsbIoTest, LongestRequests) {
     const Bytes allStart(64, FRAME_START);
     const Bytes allEscape(256, FRAME_ESCAPE);
-    ASSERT_EQ(scriviUsb(64, allStart, CMD_WRITE_BLOCK, 0), 0);
-    ASSERT_EQ(scriviUsb(256, allEscape, CMD_WRITE_LARGE, 0), 0);
+    ASSERT_EQ(scriviUsb(64, allStart, CMD_WRITE_BLOCK, 0), WriteResult::Sent);
+    ASSERT_EQ(scriviUsb(256, allEscape, CMD_WRITE_LARGE, 0), WriteResult::Sent);
     ASSERT_EQ(device->writes.size(), 2u);
     EXPECT_EQ(device->writes[0].size(), 131u);
     EXPECT_EQ(device->writes[1].size(), 515u);
@@ -128,7 +128,7 @@ TEST_F(UsbIoTest, LongestRequests) {
 TEST_F(UsbIoTest, IndicesInUseAreOneByte) {
     for (int index = 0; index <= 127; ++index) {
         device->writes.clear();
-        ASSERT_EQ(scriviUsb(0, {}, CMD_READ_LARGE, index), 0);
+        ASSERT_EQ(scriviUsb(0, {}, CMD_READ_LARGE, index), WriteResult::Sent);
         EXPECT_EQ(device->writes.at(0), (Bytes{0xC0, 0x03, static_cast<std::uint8_t>(index)}));
     }
 }
@@ -136,17 +136,17 @@ TEST_F(UsbIoTest, IndicesInUseAreOneByte) {
 TEST_F(UsbIoTest, WriteResults) {
     const Bytes page(128, 0x22);
     device->writeShortBy = 1;
-    EXPECT_EQ(scriviUsb(64, page, CMD_WRITE_BLOCK, 0), 2) << "short write";
+    EXPECT_EQ(scriviUsb(64, page, CMD_WRITE_BLOCK, 0), WriteResult::ShortWrite) << "short write";
     device->writeShortBy = 0;
     device->writeResult = FT_IO_ERROR;
-    EXPECT_EQ(scriviUsb(64, page, CMD_WRITE_BLOCK, 0), 1) << "driver error";
+    EXPECT_EQ(scriviUsb(64, page, CMD_WRITE_BLOCK, 0), WriteResult::DriverError) << "driver error";
     device->writeResult = FT_OK;
 
     // A block outside the image is the caller's fault: nothing is read or written.
     device->calls.clear();
-    EXPECT_EQ(scriviUsb(64, page, CMD_WRITE_BLOCK, 2), 1);
-    EXPECT_EQ(scriviUsb(64, page, CMD_WRITE_BLOCK, -1), 1);
-    EXPECT_EQ(scriviUsb(256, page, CMD_WRITE_LARGE, 0), 1);
+    EXPECT_EQ(scriviUsb(64, page, CMD_WRITE_BLOCK, 2), WriteResult::DriverError);
+    EXPECT_EQ(scriviUsb(64, page, CMD_WRITE_BLOCK, -1), WriteResult::DriverError);
+    EXPECT_EQ(scriviUsb(256, page, CMD_WRITE_LARGE, 0), WriteResult::DriverError);
     EXPECT_TRUE(device->calls.empty());
 }
 
@@ -159,8 +159,8 @@ struct ReplyCase {
     std::uint8_t command;
     int index;
     Bytes queued;
-    int expected;
-    Bytes payload;           // on 0 with an image: the bytes expected at length·index
+    ReadResult expected;
+    Bytes payload;           // on Good with an image: the bytes expected at length·index
     std::size_t leftQueued;  // bytes still queued afterwards
 };
 
@@ -170,43 +170,83 @@ TEST_F(UsbIoTest, ReplyClassification) {
     const Bytes pageAck = {0xC0, 0x02, 0x01};
     const Bytes page1 = concat({{0xC0, 0x01, 0x01}, stuff(sample)});
     const ReplyCase cases[] = {
-        {"nothing queued", 64, 128, CMD_READ_BLOCK, 0, {}, 6, {}, 0},
-        {"refused, two bytes", 64, 128, CMD_READ_BLOCK, 0, {0xC0, 0xFF}, 3, {}, 0},
+        {"nothing queued", 64, 128, CMD_READ_BLOCK, 0, {}, ReadResult::NothingReceived, {}, 0},
+        {"refused, two bytes",
+         64,
+         128,
+         CMD_READ_BLOCK,
+         0,
+         {0xC0, 0xFF},
+         ReadResult::Refused,
+         {},
+         0},
         {"refused whatever follows and whatever was sent",
          0,
          0,
          CMD_WRITE_BLOCK,
          1,
          {0xC0, 0xFF, 0x07, 0x99},
-         3,
+         ReadResult::Refused,
          {},
          0},
-        {"master, two bytes", 0, 0, CMD_IDENTIFY, 0, {0xC0, 0xFD}, 253, {}, 0},
-        {"player, two bytes", 0, 0, CMD_IDENTIFY, 0, {0xC0, 0xFE}, 254, {}, 0},
-        {"master with its index byte", 0, 0, CMD_IDENTIFY, 0, {0xC0, 0xFD, 0x00}, 253, {}, 0},
+        {"master, two bytes", 0, 0, CMD_IDENTIFY, 0, {0xC0, 0xFD}, ReadResult::Master, {}, 0},
+        {"player, two bytes", 0, 0, CMD_IDENTIFY, 0, {0xC0, 0xFE}, ReadResult::Player, {}, 0},
+        {"master with its index byte",
+         0,
+         0,
+         CMD_IDENTIFY,
+         0,
+         {0xC0, 0xFD, 0x00},
+         ReadResult::Master,
+         {},
+         0},
         {"master code even to a status read",
          64,
          128,
          CMD_READ_BLOCK,
          0,
          {0xC0, 0xFD, 0x33},
-         253,
+         ReadResult::Master,
          {},
          0},
-        {"one byte", 0, 0, CMD_WRITE_BLOCK, 1, {0xC0}, 4, {}, 0},
-        {"wrong start byte", 0, 0, CMD_WRITE_BLOCK, 1, {0xC1, 0x02, 0x01}, 4, {}, 0},
-        {"wrong start byte before a refusal", 0, 0, CMD_WRITE_BLOCK, 1, {0x00, 0xFF}, 4, {}, 0},
-        {"echo only, no index", 0, 0, CMD_WRITE_BLOCK, 0, {0xC0, 0x02}, 4, {}, 0},
-        {"wrong echo", 0, 0, CMD_WRITE_BLOCK, 1, {0xC0, 0x04, 0x01}, 4, {}, 0},
-        {"wrong index", 0, 0, CMD_WRITE_BLOCK, 1, {0xC0, 0x02, 0x00}, 4, {}, 0},
-        {"page 1 acknowledged", 0, 0, CMD_WRITE_BLOCK, 1, pageAck, 0, {}, 0},
+        {"one byte", 0, 0, CMD_WRITE_BLOCK, 1, {0xC0}, ReadResult::BadHeader, {}, 0},
+        {"wrong start byte",
+         0,
+         0,
+         CMD_WRITE_BLOCK,
+         1,
+         {0xC1, 0x02, 0x01},
+         ReadResult::BadHeader,
+         {},
+         0},
+        {"wrong start byte before a refusal",
+         0,
+         0,
+         CMD_WRITE_BLOCK,
+         1,
+         {0x00, 0xFF},
+         ReadResult::BadHeader,
+         {},
+         0},
+        {"echo only, no index",
+         0,
+         0,
+         CMD_WRITE_BLOCK,
+         0,
+         {0xC0, 0x02},
+         ReadResult::BadHeader,
+         {},
+         0},
+        {"wrong echo", 0, 0, CMD_WRITE_BLOCK, 1, {0xC0, 0x04, 0x01}, ReadResult::BadHeader, {}, 0},
+        {"wrong index", 0, 0, CMD_WRITE_BLOCK, 1, {0xC0, 0x02, 0x00}, ReadResult::BadHeader, {}, 0},
+        {"page 1 acknowledged", 0, 0, CMD_WRITE_BLOCK, 1, pageAck, ReadResult::Good, {}, 0},
         {"acknowledgement with one extra byte",
          0,
          0,
          CMD_WRITE_BLOCK,
          1,
          concat({pageAck, {0xC0}}),
-         0,
+         ReadResult::Good,
          {},
          0},
         {"acknowledgement with two extra bytes stays queued",
@@ -215,54 +255,73 @@ TEST_F(UsbIoTest, ReplyClassification) {
          CMD_WRITE_BLOCK,
          1,
          concat({pageAck, {0x00, 0x00}}),
-         1,
+         ReadResult::DriverError,
          {},
          5},
-        {"page 1 read, some bytes stuffed", 64, 128, CMD_READ_BLOCK, 1, page1, 0, sample, 0},
+        {"page 1 read, some bytes stuffed", 64, 128, CMD_READ_BLOCK, 1, page1, ReadResult::Good,
+         sample, 0},
         {"page of all C0: 131 bytes", 64, 128, CMD_READ_BLOCK, 0,
-         concat({{0xC0, 0x01, 0x00}, stuff(repeat(64, 0xC0))}), 0, repeat(64, 0xC0), 0},
+         concat({{0xC0, 0x01, 0x00}, stuff(repeat(64, 0xC0))}), ReadResult::Good, repeat(64, 0xC0),
+         0},
         {"page of all C0 and a lone escape: 132 bytes", 64, 128, CMD_READ_BLOCK, 0,
-         concat({{0xC0, 0x01, 0x00}, stuff(repeat(64, 0xC0)), {0xB5}}), 0, repeat(64, 0xC0), 0},
+         concat({{0xC0, 0x01, 0x00}, stuff(repeat(64, 0xC0)), {0xB5}}), ReadResult::Good,
+         repeat(64, 0xC0), 0},
         {"133 bytes for a page stay queued",
          64,
          128,
          CMD_READ_BLOCK,
          0,
          concat({{0xC0, 0x01, 0x00}, stuff(repeat(64, 0xC0)), {0xB5, 0x07}}),
-         1,
+         ReadResult::DriverError,
          {},
          133},
         {"unknown escape dropped inside a page", 64, 128, CMD_READ_BLOCK, 1,
-         concat({{0xC0, 0x01, 0x01, 0xB5, 0x07}, stuff(sample)}), 0, sample, 0},
+         concat({{0xC0, 0x01, 0x01, 0xB5, 0x07}, stuff(sample)}), ReadResult::Good, sample, 0},
         {"63 payload bytes",
          64,
          128,
          CMD_READ_BLOCK,
          1,
          concat({{0xC0, 0x01, 0x01}, Bytes(sample.begin(), sample.end() - 1)}),
-         5,
+         ReadResult::BadLength,
          {},
          0},
-        {"65 payload bytes", 64, 128, CMD_READ_BLOCK, 1, concat({page1, {0x01}}), 5, {}, 0},
-        {"header only for a page", 64, 128, CMD_READ_BLOCK, 1, {0xC0, 0x01, 0x01}, 5, {}, 0},
+        {"65 payload bytes",
+         64,
+         128,
+         CMD_READ_BLOCK,
+         1,
+         concat({page1, {0x01}}),
+         ReadResult::BadLength,
+         {},
+         0},
+        {"header only for a page",
+         64,
+         128,
+         CMD_READ_BLOCK,
+         1,
+         {0xC0, 0x01, 0x01},
+         ReadResult::BadLength,
+         {},
+         0},
         {"no image: payload not examined",
          0,
          0,
          CMD_IDENTIFY,
          0,
          {0xC0, 0x05, 0x00, 0xB5},
-         0,
+         ReadResult::Good,
          {},
          0},
         {"configuration block 117", 256, 32768, CMD_READ_LARGE, 0x75,
-         concat({{0xC0, 0x03, 0x75}, stuff(block)}), 0, block, 0},
+         concat({{0xC0, 0x03, 0x75}, stuff(block)}), ReadResult::Good, block, 0},
         {"the start of another frame after a page",
          64,
          128,
          CMD_READ_BLOCK,
          0,
          concat({{0xC0, 0x01, 0x00}, stuff(sample), {0xC0, 0x01}}),
-         5,
+         ReadResult::BadLength,
          {},
          0},
     };
@@ -277,11 +336,11 @@ TEST_F(UsbIoTest, ReplyClassification) {
 
         EXPECT_EQ(device->rx.size(), c.leftQueued);
         Bytes expectedImage = before;
-        if (c.expected == 0) {
+        if (c.expected == ReadResult::Good) {
             std::copy(c.payload.begin(), c.payload.end(),
                       expectedImage.begin() + c.length * c.index);
         }
-        EXPECT_EQ(image, expectedImage) << "the image changes only on 0, and only its block";
+        EXPECT_EQ(image, expectedImage) << "the image changes only on Good, and only its block";
     }
 }
 
@@ -292,12 +351,12 @@ TEST_F(UsbIoTest, ReplyDriverFailures) {
         const char* name;
         std::uint32_t FakeDeviceState::*field;
         std::uint32_t value;
-        int expected;
+        ReadResult expected;
     };
     const Case cases[] = {
-        {"status fails", &FakeDeviceState::statusResult, FT_IO_ERROR, 1},
-        {"read fails", &FakeDeviceState::readResult, FT_IO_ERROR, 1},
-        {"read comes up short", &FakeDeviceState::readShortBy, 1, 2},
+        {"status fails", &FakeDeviceState::statusResult, FT_IO_ERROR, ReadResult::DriverError},
+        {"read fails", &FakeDeviceState::readResult, FT_IO_ERROR, ReadResult::DriverError},
+        {"read comes up short", &FakeDeviceState::readShortBy, 1, ReadResult::ShortRead},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,7 +371,7 @@ TEST_F(UsbIoTest, ReplyDriverFailures) {
     device->rx.clear();
     device->queue(reply);
     device->calls.clear();
-    EXPECT_EQ(leggiUsb(0, {}, CMD_WRITE_BLOCK, 0), 0);
+    EXPECT_EQ(leggiUsb(0, {}, CMD_WRITE_BLOCK, 0), ReadResult::Good);
     EXPECT_EQ(device->calls, (std::vector<std::string>{"status", "read 3"}));
 }
 
@@ -321,9 +380,9 @@ TEST_F(UsbIoTest, ReplyForABlockOutsideTheImageIsRefusedUnread) {
     const Bytes reply = concat({{0xC0, 0x01, 0x02}, repeat(64, 0x01)});
     device->queue(reply);
     device->calls.clear();
-    EXPECT_EQ(leggiUsb(64, image, CMD_READ_BLOCK, 2), 1);
-    EXPECT_EQ(leggiUsb(64, image, CMD_READ_BLOCK, -1), 1);
-    EXPECT_EQ(leggiUsb(256, image, CMD_READ_LARGE, 0), 1);
+    EXPECT_EQ(leggiUsb(64, image, CMD_READ_BLOCK, 2), ReadResult::DriverError);
+    EXPECT_EQ(leggiUsb(64, image, CMD_READ_BLOCK, -1), ReadResult::DriverError);
+    EXPECT_EQ(leggiUsb(256, image, CMD_READ_LARGE, 0), ReadResult::DriverError);
     EXPECT_TRUE(device->calls.empty());
     EXPECT_EQ(image, Bytes(128, 0xEE));
     EXPECT_EQ(device->rx.size(), reply.size());
@@ -338,7 +397,7 @@ TEST(UsbOpenTest, OpenSequence) {
     UsbReadTimeout = UsbWriteTimeout = 0;
     device->queue({0x01, 0x02});  // left over from before: the open empties the queues
 
-    ASSERT_EQ(openUsb(), 1);
+    ASSERT_EQ(openUsb(), OpenResult::Opened);
     EXPECT_NE(UsbHandle, 0u);
     EXPECT_EQ(UsbReadTimeout, 300u);
     EXPECT_EQ(UsbWriteTimeout, 300u);
@@ -354,7 +413,7 @@ TEST(UsbOpenTest, FailuresAfterTheResetAreNotTested) {
     FakeDeviceOpener opener(device);
     device->timeoutsResult = device->purgeResult = device->latencyResult = FT_IO_ERROR;
     UsbHandle = 0;
-    EXPECT_EQ(openUsb(), 1);
+    EXPECT_EQ(openUsb(), OpenResult::Opened);
     EXPECT_NE(UsbHandle, 0u);
     FT_Close(UsbHandle);
     UsbHandle = 0;
@@ -365,7 +424,7 @@ TEST(UsbOpenTest, FailedResetClosesTheDevice) {
     FakeDeviceOpener opener(device);
     device->resetResult = FT_IO_ERROR;
     UsbHandle = 0;
-    EXPECT_EQ(openUsb(), 0);
+    EXPECT_EQ(openUsb(), OpenResult::Failed);
     EXPECT_EQ(UsbHandle, 0u);
     EXPECT_TRUE(device->closed);
     EXPECT_EQ(device->calls, (std::vector<std::string>{"reset"}));
@@ -376,7 +435,7 @@ TEST(UsbOpenTest, NoDeviceLeavesTheHandleAsItWas) {
     FakeDeviceOpener opener(device);
     device->present = false;
     UsbHandle = 77;
-    EXPECT_EQ(openUsb(), 0);
+    EXPECT_EQ(openUsb(), OpenResult::Failed);
     EXPECT_EQ(UsbHandle, 77u);
     UsbHandle = 0;
 }

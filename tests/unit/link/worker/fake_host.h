@@ -20,8 +20,8 @@ struct HostCall {
     QString text;       // showOperation
     int progress = -1;  // showOperation
     int connection = -1;
-    int operation = -1;
-    int step = -1;
+    LinkOperation operation = LinkOperation::None;
+    LinkState step = LinkState::WritePage;
     int configOrigin = -1;
     int firstStatus = -1;
     bool onMainThread = false;

@@ -1,0 +1,3 @@
+# Waking the main thread from another thread.
+target_sources(kvplatform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/main_thread_waker.h
+                                  ${CMAKE_CURRENT_LIST_DIR}/main_thread_waker.cpp)
