@@ -5,37 +5,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <chrono>
-#include <memory>
 
-#include "mainwindow/form1.h"
+#include "offscreen_window.h"
 
 namespace {
 
-// A shown window in a folder of its own, without a device.
-struct OffscreenWindow {
-    QTemporaryDir folder;
-    QString previousDir = QDir::currentPath();
-    std::unique_ptr<TForm1> form;
-    OffscreenWindow() {
-        QDir::setCurrent(folder.path());
-        qputenv("KV4720_DEVICE", QFile::encodeName(folder.filePath("no-device")));
-        form = std::make_unique<TForm1>();
-        form->show();
-        settle();
-    }
-    ~OffscreenWindow() {
-        form.reset();
-        QDir::setCurrent(previousDir);
-    }
-    // What the switch left to the event loop: resize, layout and the repaint of the window.
-    static void settle() {
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
-};
+// What a switch left to the event loop: resize, layout and the repaint of the window.
+void settle() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
 
 using Switch = void (TForm1::*)();
 
@@ -43,14 +23,16 @@ using Switch = void (TForm1::*)();
 void timeSwitch(benchmark::State& state, Switch to, Switch back, bool repaint) {
     OffscreenWindow window;
     TForm1& form = *window.form;
+    form.show();
+    settle();
     for (auto _ : state) {
         state.PauseTiming();
         (form.*back)();
-        OffscreenWindow::settle();
+        settle();
         state.ResumeTiming();
         (form.*to)();
         if (repaint)
-            OffscreenWindow::settle();
+            settle();
     }
 }
 

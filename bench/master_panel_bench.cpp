@@ -23,28 +23,13 @@
 
 #include "data/dati.h"
 #include "mainwindow/form1.h"
+#include "offscreen_window.h"
 
 extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// A window in a folder of its own, without a device.
-struct OffscreenWindow {
-    QTemporaryDir folder;
-    QString previousDir = QDir::currentPath();
-    std::unique_ptr<TForm1> form;
-    OffscreenWindow() {
-        QDir::setCurrent(folder.path());
-        qputenv("KV4720_DEVICE", QFile::encodeName(folder.filePath("no-device")));
-        form = std::make_unique<TForm1>();
-    }
-    ~OffscreenWindow() {
-        form.reset();
-        QDir::setCurrent(previousDir);
-    }
-};
 
 // Every group of the panel gets something new: levels, zones, outputs, inputs, units, source,
 // message, music, address, groups, toggles, VOX meters and the clock's second.

@@ -142,6 +142,13 @@ INSTANTIATE_TEST_SUITE_P(Packages, DriverPackageRuns,
 
 // A driver package that fails leaves the R4720 without its USB rule: a warning says so and what
 // to run, before the copy; the installation then goes on.
+// The driver package's one warning: a warning box over the wizard.
+void expectWarningOver(const kv::DialogRecord& box, const TForm1& form) {
+    EXPECT_EQ(box.caption, "Warning");
+    EXPECT_EQ(box.icon, kv::MsgIcon::Warning);
+    EXPECT_EQ(box.owner, &form);
+}
+
 struct FailedPackage {
     const char* name;
     const char* mode;
@@ -164,9 +171,7 @@ TEST_P(FailingDriverPackage, WarnsThatTheRuleIsMissingAndGoesOn) {
 
     ASSERT_EQ(dialogs.shown().size(), 1u);
     const kv::DialogRecord& box = dialogs.shown()[0];
-    EXPECT_EQ(box.caption, "Warning");
-    EXPECT_EQ(box.icon, kv::MsgIcon::Warning);
-    EXPECT_EQ(box.owner, &form);
+    expectWarningOver(box, form);
     EXPECT_EQ(box.text,
               QStringLiteral("The USB rule for the R4720 was not installed: the driver "
                              "package %1.\n\nTo install it, run as root:\n    sudo '%2'"
@@ -196,9 +201,7 @@ TEST_F(InstallerTest, RuleWrittenButNotReloadedSaysHowToLoadIt) {
 
     ASSERT_EQ(dialogs.shown().size(), 1u);
     const kv::DialogRecord& box = dialogs.shown()[0];
-    EXPECT_EQ(box.caption, "Warning");
-    EXPECT_EQ(box.icon, kv::MsgIcon::Warning);
-    EXPECT_EQ(box.owner, &form);
+    expectWarningOver(box, form);
     EXPECT_EQ(box.text,
               "The USB rule for the R4720 was installed, but udev did not reload its rules.\n\n"
               "To use the R4720 now, run as root:\n"
