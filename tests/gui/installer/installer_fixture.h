@@ -117,6 +117,8 @@ class InstallerTest : public testing::Test {
     }
 
     TForm1& start(const QString& installerPath = {}) {
+        // The installer has one window: the old one goes, with its thread, before the next.
+        form_.reset();
         form_ = std::make_unique<TForm1>(
             nullptr, installerPath.isEmpty() ? dist_ + "/install" : installerPath);
         form_->show();

@@ -76,6 +76,11 @@ TEST(MainThreadWaker, PokesBeforeARunShareItAndAPokeDuringARunGivesAnother) {
 
 // With no descriptor left to open, the eventfd cannot be made.
 void makeWakerWithoutDescriptors() {
+    // One waker first: UBSan checks the type of a new object through a pipe the first time, and
+    // without descriptors that check would fail before the eventfd does.
+    {
+        kv::MainThreadWaker warm([] {});
+    }
     const rlimit none{0, 0};
     setrlimit(RLIMIT_NOFILE, &none);
     kv::MainThreadWaker waker([] {});

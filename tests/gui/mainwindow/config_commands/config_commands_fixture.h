@@ -50,6 +50,7 @@ class ConfigCommandsTest : public MainWindowTest {
     // The window, then the data module with the default of master 0, in the program's order.
     TForm1& startWithData() {
         TForm1& form = start();
+        delete DataModule1;  // a test may start more than once
         DataModule1 = new TDataModule1();
         return form;
     }
