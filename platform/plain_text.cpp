@@ -40,7 +40,10 @@ QString literalRichText(const QString& text) {
 }
 
 void setPlainToolTip(QWidget* widget, const QString& text) {
-    if (widget->findChild<PlainToolTipFilter*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
+    // Found by name: the filters have no meta-object of their own, so a lookup by type would
+    // take any child for one.
+    if (widget->findChild<QObject*>(QStringLiteral("PlainToolTipFilter"),
+                                    Qt::FindDirectChildrenOnly) == nullptr) {
         widget->installEventFilter(new PlainToolTipFilter(widget));
     }
     widget->setToolTip(text);
