@@ -2,9 +2,11 @@
 
 #include "platform/fonts.h"
 #include "platform/message_box.h"
+#include "platform/plain_text.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     kv::registerClassLibraryFonts();
+    kv::showMessageBoxesAsPlainText(*this);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

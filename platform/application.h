@@ -1,6 +1,6 @@
-// The programs' application object: it registers the class library's faces, and an exception
-// thrown by an event handler is shown in an error box and the program goes on, as the class
-// library's message loop does.
+// The programs' application object: it registers the class library's faces, has every message
+// box show plain text (Qt's own boxes included), and an exception thrown by an event handler is
+// shown in an error box and the program goes on, as the class library's message loop does.
 #pragma once
 
 #include <QApplication>

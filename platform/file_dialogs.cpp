@@ -21,9 +21,15 @@ QString toQtPatterns(const QString& patterns) {
     return out.join(QLatin1Char(' '));
 }
 
+// Always Qt's own dialog, never one of the desktop's (GTK's or KDE's, through the platform
+// theme): it is the one whose file-type changes are seen and whose boxes show plain text
+// (showMessageBoxesAsPlainText), on every desktop as in the tests.
+void useQtsOwnDialog(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+}
+
 // Qt's own save dialog gives the name in its field the extension of a file type the user picks;
-// the name the user typed stays, as the class library's dialog keeps it. (A dialog of the
-// desktop's has no such field and leaves the name alone.)
+// the name the user typed stays, as the class library's dialog keeps it.
 void keepNameOnTypeChange(QFileDialog& dialog) {
     auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -63,6 +69,7 @@ QString fileDialog(QWidget* owner, const FileDialogOptions& options, DialogKind 
     }
 
     OwnerCentred<QFileDialog> dialog(owner, options.title, options.initialDir);
+    useQtsOwnDialog(dialog);
     const bool save = kind == DialogKind::SaveFile;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -153,6 +160,7 @@ QString browseForFolder(QWidget* owner, const QString& title, const QString& ini
         return answer->accepted ? answer->text : QString();
     }
     OwnerCentred<QFileDialog> dialog(owner, title, initialDir);
+    useQtsOwnDialog(dialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted) {

@@ -1,7 +1,10 @@
 #include "platform/plain_text.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QLabel>
+#include <QMessageBox>
 #include <QToolTip>
 #include <QWidget>
 
@@ -32,6 +35,27 @@ class PlainToolTipFilter : public QObject {
     }
 };
 
+// Turns a message box to plain text as it is polished: that comes before its first layout, which
+// is when a rich text would load the images it names.
+class PlainMessageBoxes : public QObject {
+  public:
+    explicit PlainMessageBoxes(QObject* application) : QObject(application) {
+        setObjectName(QStringLiteral("PlainMessageBoxes"));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Polish)
+            return false;
+        if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            box->setTextFormat(Qt::PlainText);
+            // The informative text has a label of its own.
+            for (QLabel* label : box->findChildren<QLabel*>())
+                label->setTextFormat(Qt::PlainText);
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 QString literalRichText(const QString& text) {
@@ -47,6 +71,12 @@ void setPlainToolTip(QWidget* widget, const QString& text) {
         widget->installEventFilter(new PlainToolTipFilter(widget));
     }
     widget->setToolTip(text);
+}
+
+void showMessageBoxesAsPlainText(QCoreApplication& application) {
+    if (application.findChild<QObject*>(QStringLiteral("PlainMessageBoxes"),
+                                        Qt::FindDirectChildrenOnly) == nullptr)
+        application.installEventFilter(new PlainMessageBoxes(&application));
 }
 
 }  // namespace kv

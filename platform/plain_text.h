@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QCoreApplication;
 class QWidget;
 
 namespace kv {
@@ -17,5 +18,10 @@ QString literalRichText(const QString& text);
 // Sets the widget's tool tip to `text` and has it shown literally, then and after any later
 // setToolTip on the widget; toolTip() gives the text as given.
 void setPlainToolTip(QWidget* widget, const QString& text);
+
+// Every message box shown in the application shows its texts as plain text, the boxes that Qt's
+// own dialogs make included: a file dialog puts the name typed or chosen into its "not found"
+// box and its delete question. Installed once, where the application starts.
+void showMessageBoxesAsPlainText(QCoreApplication& application);
 
 }  // namespace kv

@@ -1,10 +1,17 @@
 // The application object of both programs: an exception thrown by an event handler is shown in
-// the error box with its message, under the program's name, and the program goes on. The program
-// runs its cases under that application object, so it has a main of its own.
+// the error box with its message, under the program's name, and the program goes on; the boxes
+// that Qt's own dialogs make show their texts as plain text. The program runs its cases under
+// that application object, so it has a main of its own.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <utility>
@@ -12,6 +19,7 @@
 #include "platform/application.h"
 #include "platform/dialog_seam.h"
 #include "support/event_pump.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -81,6 +89,38 @@ TEST(ApplicationTest, HandlerExceptionIsShownAndTheProgramGoesOn) {
         EXPECT_TRUE(kv::test::pumpUntil([&] { return served && dialogs.shown().size() == 2; }));
         EXPECT_EQ(handler.handled, 2);
     }
+}
+
+// A file dialog of Qt's puts the name typed into a box it makes itself ("not found", "delete?"),
+// past the program's own box layer: shown as text all the same, and an <img> in it opens nothing
+// (on the FIFO it names the main thread would block for good; the guard frees it and the case
+// fails).
+TEST(ApplicationTest, BoxesThatQtMakesItselfShowPlainText) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString fifo = folder.filePath(QStringLiteral("fifo"));
+    ASSERT_TRUE(kv::test::makeFifo(fifo));
+    const QString text = "<img src=\"" + fifo + "\"><b>site</b>.cfi\nFile not found.";
+    QString shown = QStringLiteral("(not shown)");
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer user;
+    user.setInterval(10);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        format = label->textFormat();
+        shown = label->text();
+        box->grab();  // drawn once, as on the screen
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    user.start();
+    kv::test::FifoGuard guard({fifo}, std::chrono::seconds(3));
+    QMessageBox::warning(nullptr, QStringLiteral("Load configuration from file"), text);
+    EXPECT_FALSE(guard.stop()) << "the box opened the file its text names";
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, text);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "platform/fonts.h"
+#include "platform/plain_text.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -15,8 +16,10 @@ int main(int argc, char** argv) {
     // thread running into the leak checker's stop of every thread at exit.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
-    // The windows are drawn with the faces the program itself registers.
+    // As the programs' application object does: the windows are drawn with the faces the program
+    // registers, and every message box shows plain text.
     kv::registerClassLibraryFonts();
+    kv::showMessageBoxesAsPlainText(app);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

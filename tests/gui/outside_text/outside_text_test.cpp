@@ -1,11 +1,15 @@
 // Text from outside the program in every view that shows it: the names of the five list files,
 // the message folder's path, title and descriptions, the version texts of the executable in the
-// start folder, and the boxes that name them. Each text holds an <img> naming a FIFO in the
-// working folder and a <b>. A view that took it for rich text would make the main thread open
-// the FIFO, which blocks it for good (a guard frees it after a few seconds and the case fails),
-// or would draw "Zone" in bold without its angle brackets.
+// start folder, the boxes that name them, and the boxes of Qt's own file dialog that name a file
+// typed or listed. Each text holds an <img> naming a FIFO in the working folder and a <b>. A
+// view that took it for rich text would make the main thread open the FIFO, which blocks it for
+// good (a guard frees it after a few seconds and the case fails), or would draw "Zone" in bold
+// without its angle brackets.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +34,7 @@
 #include "platform/static_text.h"
 #include "platform/version_block_builder.h"
 #include "reports/report_menu_fixture.h"
+#include "support/dialog_user.h"
 #include "support/special_files.h"
 
 namespace {
@@ -42,6 +47,9 @@ constexpr char kFifo[] = "f";
 constexpr char kName[] = "<img src=f><b>Zone</b>";
 // A name the user types: at most 20 characters.
 constexpr char kTypedName[] = "<img src=f><b>Z</b>";
+// File names, which hold no "/": one typed that is not there, one listed in the working folder.
+constexpr char kMissingFile[] = "<img src=f><b>Zone missing.cfi";
+constexpr char kListedFile[] = "<img src=f><b>Zone.cfi";
 
 constexpr vb::TranslationDef kItalian{0x0410, 0x04E4};
 constexpr vb::TranslationDef kTranslations[] = {kItalian};
@@ -112,15 +120,106 @@ class ModalReader {
     std::optional<QString> text_;
 };
 
-// A message box's text as drawn; the box is closed as with Esc.
+// A message box's text as drawn; the box is closed with Esc.
 std::optional<QString> readMessageBox(QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
     if (box == nullptr)
         return std::nullopt;
     const QString text = drawnLabel(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
     drawn(box, text);
-    box->escapeButton()->click();
+    QTest::keyClick(box, Qt::Key_Escape);
     return text;
+}
+
+// The user at Qt's own file dialog (the real one, as the program shows it) and at the boxes it
+// brings up.
+using kv::test::DialogUser;
+
+QFileDialog* shownFileDialog() {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    return dialog != nullptr && dialog->isVisible() ? dialog : nullptr;
+}
+
+// Types `name` into the file name field and presses Enter.
+DialogUser::Step typeFileName(const QString& name) {
+    return [name] {
+        QFileDialog* dialog = shownFileDialog();
+        auto* field = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (field == nullptr)
+            return false;
+        field->setFocus();
+        QTest::keyClicks(field, name);
+        DialogUser::later([field] { QTest::keyClick(field, Qt::Key_Return); });
+        return true;
+    };
+}
+
+// Right-clicks `name` in the dialog's file list, once it is listed.
+DialogUser::Step rightClickListed(const QString& name) {
+    return [name] {
+        QFileDialog* dialog = shownFileDialog();
+        if (dialog == nullptr)
+            return false;
+        for (auto* view : dialog->findChildren<QAbstractItemView*>()) {
+            if (!view->isVisible() || view->model() == nullptr)
+                continue;
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                const QModelIndex item = view->model()->index(row, 0, root);
+                if (item.data().toString() != name || view->visualRect(item).isEmpty())
+                    continue;
+                const QPoint at = view->visualRect(item).center();
+                QWidget* area = view->viewport();
+                QTest::mouseClick(area, Qt::LeftButton, {}, at);
+                // What the window system sends on the right button.
+                DialogUser::later([area, at] {
+                    QContextMenuEvent event(QContextMenuEvent::Mouse, at, area->mapToGlobal(at));
+                    QApplication::sendEvent(area, &event);
+                });
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
+// Chooses `item` in the context menu, once it is up.
+DialogUser::Step chooseFromContextMenu(const QString& item) {
+    return [item] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text().remove(u'&') == item) {
+                const QPoint at = menu->actionGeometry(action).center();
+                DialogUser::later([menu, at] { QTest::mouseClick(menu, Qt::LeftButton, {}, at); });
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
+// Reads the message box once it is up and closes it as with Esc.
+DialogUser::Step readBox(QString& text) {
+    return [&text] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible())
+            return false;
+        const std::optional<QString> read = readMessageBox(modal);
+        text = read.value_or(text);
+        return read.has_value();
+    };
+}
+
+DialogUser::Step closeFileDialog() {
+    return [] {
+        QFileDialog* dialog = shownFileDialog();
+        if (dialog == nullptr)
+            return false;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return true;
+    };
 }
 
 class OutsideTextTest : public ReportMenuTest {
@@ -139,6 +238,29 @@ class OutsideTextTest : public ReportMenuTest {
         msgFolderPath.clear();
         msgListPath.clear();
         ReportMenuTest::TearDown();
+    }
+
+    // Config > Open in the real file dialog, where the user takes `steps`: what the box they
+    // bring up showed.
+    QString inTheOpenDialog(std::vector<DialogUser::Step> steps) {
+        kv::ScriptedDialogs dialogs;
+        dialogs.answer(DialogAnswer::real());
+        QString box = QStringLiteral("(not shown)");
+        // The dialog is Qt's own, whose boxes these are, on a desktop that offers its own too.
+        bool qtsOwn = false;
+        steps.insert(steps.begin(), [&qtsOwn] {
+            QFileDialog* dialog = shownFileDialog();
+            qtsOwn = dialog != nullptr && dialog->testOption(QFileDialog::DontUseNativeDialog);
+            return dialog != nullptr;
+        });
+        steps.push_back(readBox(box));
+        steps.push_back(closeFileDialog());
+        DialogUser user(std::move(steps));
+        if (!chooseFromMenu({form_->Config1}, form_->Open1))
+            return QStringLiteral("(no menu)");
+        EXPECT_TRUE(user.done()) << "the dialog was closed at the deadline";
+        EXPECT_TRUE(qtsOwn);
+        return box;
     }
 
     // The message folder compiler over a folder whose path holds the name, its index naming
@@ -259,6 +381,17 @@ TEST_F(OutsideTextTest, EveryViewShowsTheTextAsItIsAndOpensNoFileItNames) {
              const ModalReader reader(readMessageBox);
              auto window = openMessageFolder(true, {DialogAnswer::real()});
              return reader.text();
+         }},
+        {"open dialog's box for a name typed that is not there", kMissingFile,
+         [&] { return inTheOpenDialog({typeFileName(kMissingFile)}); }},
+        {"open dialog's question before it deletes a file", kListedFile,
+         [&] {
+             writeFile(kListedFile, "cfi");
+             // No keeps the file.
+             const QString box =
+                 inTheOpenDialog({rightClickListed(kListedFile), chooseFromContextMenu("Delete")});
+             EXPECT_TRUE(QFile::remove(path(kListedFile))) << "the file was deleted";
+             return box;
          }},
     };
     for (const View& v : views) {
