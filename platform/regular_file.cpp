@@ -70,6 +70,10 @@ QString notRegularText(const QString& path, FileKind kind) {
     return path + QStringLiteral(" is ") + fileKindText(kind) + QStringLiteral(", not a file.");
 }
 
+QString notRegularReason(FileKind kind) {
+    return QStringLiteral("It is ") + fileKindText(kind) + QStringLiteral(", not a file.");
+}
+
 std::optional<FileKind> fileKindAt(const QString& path, LinkRule links, int* error) {
     struct stat st {};
     const int err = statAt(QFile::encodeName(path), links, st);

@@ -22,6 +22,9 @@ QString fileKindText(FileKind kind);
 // "<path> is a directory, not a file." for a name that is not a regular file.
 QString notRegularText(const QString& path, FileKind kind);
 
+// "It is a directory, not a file.": the same said below the name, in a box that names it.
+QString notRegularReason(FileKind kind);
+
 // Whether a link at the last name of the path is followed. Inside the message folder nothing
 // is followed: the card's file system has no links, so one there was planted.
 enum class LinkRule { Follow, Refuse };

@@ -10,11 +10,14 @@ void ShowLastError(int errorCode) {
 }
 
 void ShowLastError(int errorCode, const QString& action, const QString& path) {
-    ShowErrorText(action + QLatin1Char('\n') + path + QLatin1Char('\n') +
-                  QString::fromLocal8Bit(std::strerror(errorCode)));
+    ShowErrorText(action, path, QString::fromLocal8Bit(std::strerror(errorCode)));
 }
 
 void ShowErrorText(const QString& text) {
     kv::messageBox(nullptr, text, QStringLiteral("Errore"), kv::MsgButtons::Ok,
                    kv::MsgIcon::Information);
+}
+
+void ShowErrorText(const QString& action, const QString& path, const QString& reason) {
+    ShowErrorText(action + QLatin1Char('\n') + path + QLatin1Char('\n') + reason);
 }

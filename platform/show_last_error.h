@@ -13,3 +13,7 @@ void ShowLastError(int errorCode, const QString& action, const QString& path);
 // The same box with a text of the program's own, for a failure the system has no fitting text
 // for (a file name that stands for a directory or a FIFO).
 void ShowErrorText(const QString& text);
+
+// The same box laid out as ShowLastError's, with a reason of the program's own in place of the
+// system's text: "Could not read the file\n/tmp/pipe.wav\nIt is a named pipe (FIFO), not a file."
+void ShowErrorText(const QString& action, const QString& path, const QString& reason);

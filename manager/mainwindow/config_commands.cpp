@@ -21,6 +21,10 @@ constexpr char kSaveFilter[] = "Configuration files (*.cfi)|*.cfi|All Files (*.*
 constexpr char kSaveTitle[] = "Save current configuration to file";
 constexpr char kSaveInitialDir[] = ".";
 
+// What failed, named in the "Errore" box above the file and the reason.
+const QString kSaveFailed = QStringLiteral("Could not save the configuration file");
+const QString kOpenFailed = QStringLiteral("Could not read the configuration file");
+
 // Hands a configuration transfer to the link: the window stays disabled until the link has
 // moved all blocks or recovered from a failure, so nothing touches ConfigImage meanwhile.
 void requestTransfer(TForm1& form, std::atomic<int>& request) {
@@ -65,7 +69,7 @@ void TForm1::Save1Click(QObject*) {
     const kv::FileResult written = kv::writeFileAtomic(
         name, QByteArrayView(ConfigImage.bytes.data(), qsizetype(ConfigImage.bytes.size())));
     if (!written) {
-        ShowLastError(written.error);
+        ShowLastError(written.error, kSaveFailed, name);
         return;
     }
     if (ConfigOrigin.load() == coFile && name == ConfigFileName)
@@ -84,9 +88,9 @@ void TForm1::Open1Click(QObject*) {
     const ConfigFileRead read = openConfigFile(chosen, ConfigImage.bytes);
     if (!read.result) {
         if (read.kind != kv::FileKind::Regular)
-            ShowErrorText(kv::notRegularText(chosen, read.kind));
+            ShowErrorText(kOpenFailed, chosen, kv::notRegularReason(read.kind));
         else
-            ShowLastError(read.result.error);
+            ShowLastError(read.result.error, kOpenFailed, chosen);
         return;
     }
     ConfigFileName = chosen;

@@ -209,10 +209,10 @@ void TSDIAppForm::AddMsgExecute(QObject*) {
         msgFileSize[n] = sizeBefore;
         showList();
         if (staged.sourceKind != kv::FileKind::Regular)
-            ShowErrorText(kv::notRegularText(source, staged.sourceKind));
+            ShowErrorText(kReadFile, source, kv::notRegularReason(staged.sourceKind));
         else if (staged.tooLarge)
-            ShowErrorText(QStringLiteral("Could not add the file\n") + source +
-                          QStringLiteral("\nIt is larger than 4294967295 bytes, more than the "
+            ShowErrorText(QStringLiteral("Could not add the file"), source,
+                          QStringLiteral("It is larger than 4294967295 bytes, more than the "
                                          "message list can hold."));
         else
             ShowLastError(result.error, action, failedPath);

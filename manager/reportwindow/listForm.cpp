@@ -260,7 +260,7 @@ void TForm3::saveExecute(QObject*) {
     // Plain text, whichever file type was chosen.
     const kv::FileResult result = kv::writeTextLines(name, reportLines());
     if (!result)
-        ShowLastError(result.error);
+        ShowLastError(result.error, QStringLiteral("Could not save the report"), name);
 }
 
 void TForm3::printExecute(QObject*) {

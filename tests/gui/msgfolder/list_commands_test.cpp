@@ -122,9 +122,10 @@ TEST_F(MsgListCommandsTest, FailedAddLeavesTheFolderAndTheListAsTheyWere) {
         {"index not writable", path("src/Welcome.wav"), true,
          systemErrorText(EISDIR, "Could not save the message list", list)},
         {"source a FIFO", path("src/pipe.wav"), false,
-         path("src/pipe.wav") + " is a named pipe (FIFO), not a file."},
+         "Could not read the file\n" + path("src/pipe.wav") +
+             "\nIt is a named pipe (FIFO), not a file."},
         {"source a link to a device", path("src/zero.wav"), false,
-         path("src/zero.wav") + " is a device, not a file."},
+         "Could not read the file\n" + path("src/zero.wav") + "\nIt is a device, not a file."},
         {"source over 4 GiB", path("src/huge.wav"), false,
          "Could not add the file\n" + path("src/huge.wav") +
              "\nIt is larger than 4294967295 bytes, more than the message list can hold."},

@@ -293,7 +293,7 @@ TEST_F(ReportWindowTest, SaveWritesPlainTextLinesUnderTheExactNameChosen) {
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files).size(), 3);
 }
 
-TEST_F(ReportWindowTest, ASaveThatFailsShowsTheSystemErrorAndKeepsTheReport) {
+TEST_F(ReportWindowTest, ASaveThatFailsSaysWhatFailedWithWhichFileAndKeepsTheReport) {
     writeSample();
     const QString text = window_.RichEdit1->toPlainText();
     ScriptedDialogs dialogs;
@@ -303,7 +303,8 @@ TEST_F(ReportWindowTest, ASaveThatFailsShowsTheSystemErrorAndKeepsTheReport) {
     const kv::DialogRecord& box = dialogs.shown()[1];
     EXPECT_EQ(box.kind, DialogKind::MessageBox);
     EXPECT_EQ(box.caption, "Errore");
-    EXPECT_EQ(box.text, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(box.text, "Could not save the report\n" + path("missing/report.txt") + "\n" +
+                            QString::fromLocal8Bit(std::strerror(ENOENT)));
     EXPECT_EQ(window_.RichEdit1->toPlainText(), text);
     EXPECT_TRUE(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).empty());
 }

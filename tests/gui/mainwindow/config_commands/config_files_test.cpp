@@ -199,10 +199,11 @@ TEST_F(ConfigCommandsTest, CancelledDialogsChangeNothing) {
     }
 }
 
-// A file that cannot be written or read: the system's text in the "Errore" box, or for a name
-// that is no file (a directory, a FIFO, a device) a text that says what it is; the image, its
-// origin state and any old file as they were. Nothing waits on a FIFO.
-TEST_F(ConfigCommandsTest, FailedSaveOrOpenShowsTheSystemErrorAndChangesNothing) {
+// A file that cannot be written or read: the "Errore" box says what could not be done and with
+// which file, above the system's text, or for a name that is no file (a directory, a FIFO, a
+// device) a text that says what it is; the image, its origin state and any old file as they
+// were. Nothing waits on a FIFO.
+TEST_F(ConfigCommandsTest, FailedSaveOrOpenSaysWhatFailedAndChangesNothing) {
     // One byte longer than a folder entry's name may be.
     const QString longName = QString(252, QLatin1Char('n')) + ".cfi";
     struct Case {
@@ -211,9 +212,11 @@ TEST_F(ConfigCommandsTest, FailedSaveOrOpenShowsTheSystemErrorAndChangesNothing)
         QString chosen;
         int error;
         const char* is = nullptr;  // what the name is, when it is no file
+        QString named = {};        // the file the box names, when not the one chosen
     };
     const Case cases[] = {
-        {"save into a missing folder", true, path("missing/site"), ENOENT},
+        {"save into a missing folder", true, path("missing/site"), ENOENT, nullptr,
+         path("missing/site.cfi")},
         {"save over a folder", true, path("folder.cfi"), EISDIR},
         {"save under a name too long", true, path(longName), ENAMETOOLONG},
         {"save below a file", true, path("old.cfi/x.cfi"), ENOTDIR},
@@ -244,8 +247,11 @@ TEST_F(ConfigCommandsTest, FailedSaveOrOpenShowsTheSystemErrorAndChangesNothing)
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[1].kind, kv::DialogKind::MessageBox);
         EXPECT_EQ(shown[1].caption, "Errore");
+        const QString action = c.save ? "Could not save the configuration file"
+                                      : "Could not read the configuration file";
         EXPECT_EQ(shown[1].text,
-                  c.is ? c.chosen + " is " + c.is + ", not a file." : systemText(c.error));
+                  action + "\n" + (c.named.isEmpty() ? c.chosen : c.named) + "\n" +
+                      (c.is ? QString("It is ") + c.is + ", not a file." : systemText(c.error)));
         EXPECT_EQ(state(), before);
         EXPECT_EQ(ConfigImage.bytes, patternImage(9));
         EXPECT_EQ(folderEntries(), files);  // no new file, nothing left behind
