@@ -1,8 +1,11 @@
 #include "installer/esegui.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -11,6 +14,7 @@
 #include "installer/process_scan.h"
 #include "platform/main_thread_waker.h"
 #include "platform/message_box.h"
+#include "platform/write_all.h"
 
 extern char** environ;
 
@@ -20,6 +24,8 @@ namespace {
 
 // How often the driver package's end is looked for.
 constexpr int kExitPollMs = 20;
+// How much of the package's standard error is kept: its reason is its first line.
+constexpr std::size_t kDriverErrorsKept = 4096;
 
 }  // namespace
 
@@ -86,7 +92,25 @@ void TThreadLancio::Abandon() {
 void TThreadLancio::Execute() {
     if (Terminated())
         return;
-    const pid_t driver = startDriverPackage();
+    // The package's standard error comes through a pipe, read without waiting. Its read end
+    // stays open until the driver step ends, so that a driver installer the package leaves
+    // running never writes into a closed pipe meanwhile.
+    int errors[2] = {-1, -1};
+    if (::pipe2(errors, O_CLOEXEC) == 0) {
+        ::fcntl(errors[0], F_SETFL, O_NONBLOCK);
+        driverErrorsFd_ = errors[0];
+    }
+    struct ClosePipe {
+        int& fd;
+        ~ClosePipe() {
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
+    } closePipe{driverErrorsFd_};
+    const pid_t driver = startDriverPackage(errors[1]);
+    if (errors[1] >= 0)
+        ::close(errors[1]);
     // A package that could not start ends the wait at once.
     if (driver > 0 && !waitForExit(driver))
         return;
@@ -98,21 +122,50 @@ void TThreadLancio::Execute() {
     }
 }
 
-pid_t TThreadLancio::startDriverPackage() const {
+pid_t TThreadLancio::startDriverPackage(int errorsFd) const {
     char name[] = "kv4720-udev-rule";
     static_assert(sizeof name == sizeof kDriverPackageName);
     char* const argv[] = {name, nullptr};
-    pid_t pid = -1;
-    if (::posix_spawn(&pid, kDriverPackagePath, nullptr, nullptr, argv, environ) != 0)
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0)
         return -1;
-    return pid;
+    if (errorsFd >= 0)
+        ::posix_spawn_file_actions_adddup2(&actions, errorsFd, STDERR_FILENO);
+    pid_t pid = -1;
+    const int started = ::posix_spawn(&pid, kDriverPackagePath, &actions, nullptr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return started == 0 ? pid : -1;
+}
+
+void TThreadLancio::readDriverErrors() {
+    if (driverErrorsFd_ < 0)
+        return;
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = ::read(driverErrorsFd_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;  // nothing more for now, or the end
+        // Passed on as well, so that a terminal shows it as when the package wrote there.
+        kv::writeAll(STDERR_FILENO, buffer, std::size_t(n));
+        const std::size_t room = kDriverErrorsKept - driverErrors_.size();
+        driverErrors_.append(buffer, std::min(room, std::size_t(n)));
+    }
+}
+
+QString TThreadLancio::driverPackageReason() const {
+    const std::string firstLine = driverErrors_.substr(0, driverErrors_.find('\n'));
+    return QString::fromLocal8Bit(firstLine).trimmed();
 }
 
 bool TThreadLancio::waitForExit(pid_t pid) {
     for (;;) {
         int status = 0;
+        readDriverErrors();
         const pid_t ended = ::waitpid(pid, &status, WNOHANG);
         if (ended == pid) {
+            readDriverErrors();  // what it wrote before it ended
             // The package fails when it could not install the rule (not root, udev not reloaded).
             driverStatus_ = status;
             driverFailed_ = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
@@ -126,6 +179,7 @@ bool TThreadLancio::waitForExit(pid_t pid) {
 }
 
 bool TThreadLancio::sleepMs(int ms) {
+    readDriverErrors();
     std::unique_lock lock(mutex_);
     return !wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return abandoned_; });
 }

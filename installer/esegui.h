@@ -42,10 +42,12 @@ class TThreadLancio : public QObject {
     // The rest of the installation, on the main thread, once Execute has returned.
     void FinishInstallation(TThreadLancio* Sender);
 
-    // Whether the driver package ended with a code other than 0 or was killed; its wait status.
-    // Read on the main thread once Execute has returned.
+    // Whether the driver package ended with a code other than 0 or was killed; its wait status;
+    // the reason it gave, the first line of its standard error (empty when it gave none). Read on
+    // the main thread once Execute has returned.
     bool driverPackageFailed() const { return driverFailed_; }
     int driverPackageStatus() const { return driverStatus_; }
+    QString driverPackageReason() const;
 
     // Where the process list is read from; /proc unless a test points elsewhere.
     void setProcessFolder(std::string folder) { processFolder_ = std::move(folder); }
@@ -59,11 +61,14 @@ class TThreadLancio : public QObject {
     // Whether a driver installer process ("DPInst...") runs. When the process list cannot be
     // read, a box says so and the answer is false.
     bool IsDPInstRunning();
-    // The driver package as a new process, or -1 when it could not start.
-    pid_t startDriverPackage() const;
+    // The driver package as a new process, its standard error into `errorsFd` (its own when -1),
+    // or -1 when it could not start.
+    pid_t startDriverPackage(int errorsFd) const;
     // False when the installation was abandoned before the process ended; else its wait status
     // is kept.
     bool waitForExit(pid_t pid);
+    // Takes what the package has written to its standard error so far, without waiting.
+    void readDriverErrors();
     // False when the installation was abandoned during the sleep.
     bool sleepMs(int ms);
     // Shows the box that the process list is unreadable, on the main thread, and waits until it
@@ -85,14 +90,19 @@ class TThreadLancio : public QObject {
     // Set by the thread before it ends; the main thread reads them after the end's hand-over.
     bool driverFailed_ = false;
     int driverStatus_ = 0;
+    // The read end of the package's standard error while Execute runs, and the start of what
+    // came through it.
+    int driverErrorsFd_ = -1;
+    std::string driverErrors_;
 };
 
 extern TThreadLancio* ThreadLancio;
 
 // The warning that the driver package with wait status `status` failed: the USB rule is not
-// installed, and the command that installs it; or, when the package wrote the rule but udev did
-// not reload it, the commands that load it.
-QString driverPackageFailureText(int status);
+// installed, the package's `reason`, and the command that installs it (through sudo when the
+// installer does not run `asRoot`); or, when the package wrote the rule but udev did not reload
+// it, the commands that load it.
+QString driverPackageFailureText(int status, const QString& reason, bool asRoot);
 
 // Copies the manager's folder into DestDir and makes the desktop launcher, as the wizard's
 // choices say. 0 when the installation goes on; the copy's error when it failed: the error was

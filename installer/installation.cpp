@@ -31,7 +31,9 @@ void TThreadLancio::FinishInstallation(TThreadLancio*) {
     TForm1* form = Form1;
     // Without the rule the R4720 cannot be used: say so before the installation goes on.
     if (driverPackageFailed())
-        kv::messageBox(form, driverPackageFailureText(driverPackageStatus()),
+        kv::messageBox(form,
+                       driverPackageFailureText(driverPackageStatus(), driverPackageReason(),
+                                                ::geteuid() == 0),
                        QStringLiteral("Warning"), kv::MsgButtons::Ok, kv::MsgIcon::Warning);
     form->STfinish->setText(QStringLiteral("Copying application files"));
     DestDir += QStringLiteral("/KV4720_") + AppVersionTag;
@@ -53,7 +55,7 @@ QString shellQuoted(const QString& text) {
 
 }  // namespace
 
-QString driverPackageFailureText(int status) {
+QString driverPackageFailureText(int status, const QString& reason, bool asRoot) {
     // The rule is in place: running the package again would fail the same way.
     if (WIFEXITED(status) && WEXITSTATUS(status) == kDriverRuleNotReloaded)
         return QStringLiteral(
@@ -64,11 +66,22 @@ QString driverPackageFailureText(int status) {
     const QString ending = WIFEXITED(status)
                                ? QStringLiteral("ended with code %1").arg(WEXITSTATUS(status))
                                : QStringLiteral("was ended by signal %1").arg(WTERMSIG(status));
-    const QString package =
-        QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromLatin1(kDriverPackagePath)));
-    return QStringLiteral("The USB rule for the R4720 was not installed: the driver package ") +
-           ending + QStringLiteral(".\n\nTo install it, run as root:\n    sudo ") +
-           shellQuoted(package) + QStringLiteral("\nthen plug the R4720 in again.");
+    const QString package = shellQuoted(
+        QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromLatin1(kDriverPackagePath))));
+    QString text =
+        QStringLiteral("The USB rule for the R4720 was not installed: the driver package ") +
+        ending + u'.';
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    // Only a user who is not root needs sudo; root is told to mend the reason first, or the
+    // package would fail again the same way.
+    if (!asRoot)
+        text += QStringLiteral("\n\nTo install it, run as root:\n    sudo ");
+    else if (!reason.isEmpty())
+        text += QStringLiteral("\n\nTo install it once that is mended, run:\n    ");
+    else
+        text += QStringLiteral("\n\nTo install it, run:\n    ");
+    return text + package + QStringLiteral("\nthen plug the R4720 in again.");
 }
 
 int InstallApplication(TForm1* Form) {

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +85,9 @@ bool udevadm(std::vector<std::string> args) {
 }  // namespace
 
 int main(int, char** argv) {
+    // Its standard error is a pipe to the wizard, which may have ended by the time it writes (the
+    // package goes on by itself): a closed pipe fails the write instead of ending the package.
+    std::signal(SIGPIPE, SIG_IGN);
     if (::geteuid() != 0) {
         std::fprintf(stderr,
                      "%s: installing the udev rule for the USB chip of the R4720 needs root.\n"

@@ -1,7 +1,7 @@
 // Stands in for the driver package in the installer's tests. It records how it was started
 // (FAKE_DRIVER_LOG) and then, as FAKE_DRIVER_MODE says:
 //   plain   ends at once with code 0
-//   fail    ends at once with code 3
+//   fail    says why on its standard error, what to do on the next line, and ends with code 3
 //   unloaded ends at once with the code of a rule written but not reloaded by udev
 //   killed  is ended at once by SIGKILL
 //   dpinst  starts a child named "DPInstFake" and ends; the child runs until released
@@ -62,8 +62,10 @@ int main(int argc, char** argv) {
         cwd[0] = '\0';
     writeFile(log, "argv0=" + std::string(argv[0]) + "\nargc=" + std::to_string(argc) +
                        "\ncwd=" + cwd + "\npid=" + std::to_string(getpid()) + "\n");
-    if (mode == "fail")
+    if (mode == "fail") {
+        std::fputs("kv4720-udev-rule: the reason it failed\nwhat to do instead\n", stderr);
         return 3;
+    }
     if (mode == "unloaded")
         return kDriverRuleNotReloaded;
     if (mode == "killed")

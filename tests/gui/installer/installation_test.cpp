@@ -140,8 +140,9 @@ INSTANTIATE_TEST_SUITE_P(Packages, DriverPackageRuns,
                              return std::string(info.param.name);
                          });
 
-// A driver package that fails leaves the R4720 without its USB rule: a warning says so and what
-// to run, before the copy; the installation then goes on.
+// A driver package that fails leaves the R4720 without its USB rule: a warning says so, gives
+// the package's reason (the first line of its standard error) and what to run, before the copy;
+// the installation then goes on.
 // The driver package's one warning: a warning box over the wizard.
 void expectWarningOver(const kv::DialogRecord& box, const TForm1& form) {
     EXPECT_EQ(box.caption, "Warning");
@@ -149,11 +150,25 @@ void expectWarningOver(const kv::DialogRecord& box, const TForm1& form) {
     EXPECT_EQ(box.owner, &form);
 }
 
+// How the warning tells the user who runs these tests to install the rule.
+QString installAdvice(const QString& package, bool reasonGiven) {
+    if (geteuid() != 0)
+        return "To install it, run as root:\n    sudo '" + package + "'";
+    return (reasonGiven ? QStringLiteral("To install it once that is mended, run:\n    '")
+                        : QStringLiteral("To install it, run:\n    '")) +
+           package + "'";
+}
+
 struct FailedPackage {
     const char* name;
     const char* mode;
     const char* ending;
+    const char* reason;  // as shown, "" for none
 };
+
+void PrintTo(const FailedPackage& package, std::ostream* out) {
+    *out << package.name;
+}
 
 class FailingDriverPackage : public InstallerTest,
                              public testing::WithParamInterface<FailedPackage> {};
@@ -172,11 +187,12 @@ TEST_P(FailingDriverPackage, WarnsThatTheRuleIsMissingAndGoesOn) {
     ASSERT_EQ(dialogs.shown().size(), 1u);
     const kv::DialogRecord& box = dialogs.shown()[0];
     expectWarningOver(box, form);
-    EXPECT_EQ(box.text,
-              QStringLiteral("The USB rule for the R4720 was not installed: the driver "
-                             "package %1.\n\nTo install it, run as root:\n    sudo '%2'"
-                             "\nthen plug the R4720 in again.")
-                  .arg(QString::fromUtf8(GetParam().ending), dist_ + "/Driver/kv4720-udev-rule"));
+    const QString reason = QString::fromUtf8(GetParam().reason);
+    EXPECT_EQ(box.text, "The USB rule for the R4720 was not installed: the driver package " +
+                            QString::fromUtf8(GetParam().ending) + ".\n\n" +
+                            (reason.isEmpty() ? QString() : reason + "\n\n") +
+                            installAdvice(dist_ + "/Driver/kv4720-udev-rule", !reason.isEmpty()) +
+                            "\nthen plug the R4720 in again.");
     EXPECT_FALSE(copiedBeforeTheWarning);
     EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
     EXPECT_TRUE(QFileInfo::exists(installed() + "/kv4720"));
@@ -185,9 +201,72 @@ TEST_P(FailingDriverPackage, WarnsThatTheRuleIsMissingAndGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Packages, FailingDriverPackage,
-    testing::Values(FailedPackage{"ExitCode", "fail", "ended with code 3"},
-                    FailedPackage{"Killed", "killed", "was ended by signal 9"}),
+    testing::Values(FailedPackage{"ExitCode", "fail", "ended with code 3",
+                                  "kv4720-udev-rule: the reason it failed"},
+                    FailedPackage{"Killed", "killed", "was ended by signal 9", ""}),
     [](const testing::TestParamInfo<FailedPackage>& info) { return std::string(info.param.name); });
+
+// The real driver package, its rules folder missing: the warning gives its reason, and the sudo
+// advice only to a user who is not root (who gets the package's own reason for that).
+TEST_F(InstallerTest, TheRealDriverPackageSaysWhyItFailed) {
+    const QString package = dist_ + "/Driver/kv4720-udev-rule";
+    ASSERT_TRUE(QFile::remove(package));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(UDEV_RULE_PACKAGE), package));
+    const QString rules = folder_.filePath("no-rules.d");
+    qputenv("KV4720_UDEV_RULES_DIR", QFile::encodeName(rules));
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogAnswer::ok());
+    TForm1& form = start();
+    walkToSummary();
+    ASSERT_TRUE(installAndWait());
+
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const kv::DialogRecord& box = dialogs.shown()[0];
+    expectWarningOver(box, form);
+    const QString reason =
+        geteuid() == 0
+            ? "kv4720-udev-rule: cannot write " + rules +
+                  "/60-kv4720.rules: " + QString::fromLocal8Bit(std::strerror(ENOENT))
+            : "kv4720-udev-rule: installing the udev rule for the USB chip of the R4720 needs "
+              "root.";
+    EXPECT_EQ(box.text,
+              "The USB rule for the R4720 was not installed: the driver package ended with code "
+              "1.\n\n" +
+                  reason + "\n\n" + installAdvice(package, true) +
+                  "\nthen plug the R4720 in again.");
+    EXPECT_EQ(box.text.contains("sudo"), geteuid() != 0);
+    EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
+}
+
+// Whoever runs the installer: sudo is advised only to a user who is not root, the package's
+// reason is given to both, and a package that gave none is not said to have given one.
+TEST(DriverPackageFailureText, SudoOnlyForAUserWhoIsNotRoot) {
+    const int code1 = 1 << 8;  // the wait status of an exit with code 1
+    const QString reason =
+        "kv4720-udev-rule: cannot write /r/60-kv4720.rules: Read-only file system";
+    struct Case {
+        const char* name;
+        QString reason;
+        bool asRoot;
+        const char* advice;
+    };
+    const Case cases[] = {
+        {"user, reason", reason, false, "To install it, run as root:\n    sudo '"},
+        {"user, no reason", "", false, "To install it, run as root:\n    sudo '"},
+        {"root, reason", reason, true, "To install it once that is mended, run:\n    '"},
+        {"root, no reason", "", true, "To install it, run:\n    '"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = driverPackageFailureText(code1, c.reason, c.asRoot);
+        EXPECT_TRUE(
+            text.startsWith("The USB rule for the R4720 was not installed: the driver "
+                            "package ended with code 1.\n\n" +
+                            (c.reason.isEmpty() ? QString() : c.reason + "\n\n") + c.advice))
+            << text.toStdString();
+        EXPECT_EQ(text.contains("sudo"), !c.asRoot);
+    }
+}
 
 // A package that wrote the rule but could not have udev reload it: running it again would not
 // help, so the warning gives the commands that load the rule, or the replug.

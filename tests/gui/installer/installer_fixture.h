@@ -68,6 +68,7 @@ class InstallerTest : public testing::Test {
     void TearDown() override {
         form_.reset();
         release();
+        qunsetenv("KV4720_UDEV_RULES_DIR");  // set for the real driver package
         QDir::setCurrent(previousDir_);
         resetSharedState();
     }
