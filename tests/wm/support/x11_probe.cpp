@@ -44,15 +44,21 @@ xcb_window_t root() {
     return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
 }
 
-// The 32-bit values of a property, empty when it is not set.
-std::vector<std::uint32_t> values(xcb_window_t window, const char* name, xcb_atom_t type) {
+// The 32-bit values of a property; nothing when it is not set.
+std::optional<std::vector<std::uint32_t>> valuesIfSet(xcb_window_t window, const char* name,
+                                                      xcb_atom_t type) {
     xcb_connection_t* c = connection();
     const auto reply = owned(xcb_get_property_reply(
         c, xcb_get_property(c, 0, window, atom(name), type, 0, 1024), nullptr));
-    if (!reply || reply->format != 32)
-        return {};
+    if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 32)
+        return std::nullopt;
     const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return {data, data + xcb_get_property_value_length(reply.get()) / 4};
+    return std::vector<std::uint32_t>(data, data + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// The 32-bit values of a property, empty when it is not set.
+std::vector<std::uint32_t> values(xcb_window_t window, const char* name, xcb_atom_t type) {
+    return valuesIfSet(window, name, type).value_or(std::vector<std::uint32_t>());
 }
 
 // The window as framed now, or why it does not count as framed yet.
@@ -100,26 +106,44 @@ std::optional<FramedWindow> waitUntilFramed(QWidget* window, std::chrono::second
     return framed;
 }
 
-QString shownTitle(QWidget* window) {
+std::optional<FramedWindow> waitUntilFramedAs(
+    QWidget* window, const std::function<bool(const FramedWindow&)>& settled,
+    std::chrono::seconds limit) {
+    std::optional<FramedWindow> last;
+    pumpUntil(
+        [&] {
+            const std::optional<FramedWindow> framed = framedNow(window);
+            if (framed)
+                last = framed;
+            return framed && settled(*framed);
+        },
+        limit);
+    return last;
+}
+
+std::optional<QString> shownTitleNow(QWidget* window) {
     xcb_connection_t* c = connection();
     const auto id = xcb_window_t(window->winId());
     const auto reply = owned(xcb_get_property_reply(
         c, xcb_get_property(c, 0, id, atom("_NET_WM_VISIBLE_NAME"), atom("UTF8_STRING"), 0, 1024),
         nullptr));
-    if (!reply)
-        return QStringLiteral("<no title>");
+    // An empty title is set all the same (openbox names every window it manages).
+    if (!reply || reply->type == XCB_ATOM_NONE)
+        return std::nullopt;
     return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
                              xcb_get_property_value_length(reply.get()));
 }
 
-bool windowManagerAllows(QWidget* window, const char* action) {
-    const std::vector<std::uint32_t> allowed =
-        values(xcb_window_t(window->winId()), "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM);
+std::optional<bool> allowsNow(QWidget* window, const char* action) {
+    const std::optional<std::vector<std::uint32_t>> allowed =
+        valuesIfSet(xcb_window_t(window->winId()), "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM);
+    if (!allowed)
+        return std::nullopt;
     const xcb_atom_t wanted = atom(QByteArray("_NET_WM_ACTION_").append(action).constData());
-    return std::find(allowed.begin(), allowed.end(), wanted) != allowed.end();
+    return std::find(allowed->begin(), allowed->end(), wanted) != allowed->end();
 }
 
-QStringList windowTypes(QWidget* window) {
+QStringList windowTypesNow(QWidget* window) {
     xcb_connection_t* c = connection();
     QStringList names;
     for (const std::uint32_t type :
@@ -132,17 +156,18 @@ QStringList windowTypes(QWidget* window) {
     return names;
 }
 
-std::optional<std::uint32_t> motifFunctions(QWidget* window) {
+std::uint32_t motifFunctionsNow(QWidget* window) {
     constexpr std::uint32_t kFunctionsGiven = 1;
-    const xcb_atom_t hints = atom("_MOTIF_WM_HINTS");
+    constexpr std::uint32_t kAllBut = 1;  // the functions named are those taken away
+    constexpr std::uint32_t kEvery = 0x3e;
     const std::vector<std::uint32_t> v =
-        values(xcb_window_t(window->winId()), "_MOTIF_WM_HINTS", hints);
+        values(xcb_window_t(window->winId()), "_MOTIF_WM_HINTS", atom("_MOTIF_WM_HINTS"));
     if (v.size() < 2 || (v[0] & kFunctionsGiven) == 0)
-        return std::nullopt;
-    return v[1];
+        return kEvery;
+    return (v[1] & kAllBut) != 0 ? kEvery & ~v[1] : v[1] & kEvery;
 }
 
-bool shownNormal(QWidget* window) {
+bool shownNormalNow(QWidget* window) {
     xcb_connection_t* c = connection();
     const auto id = xcb_window_t(window->winId());
     const auto attributes =
