@@ -340,6 +340,47 @@ bool whileShown(const std::function<void()>& open, const std::function<QWidget*(
     return found;
 }
 
+TaskBar::TaskBar(int height) {
+    xcb_connection_t* c = connection();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    window_ = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, root(), std::int16_t(screen.left()),
+                      std::int16_t(screen.bottom() + 1 - height), std::uint16_t(screen.width()),
+                      std::uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                      0, nullptr);
+    const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, atom("_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 1, &dock);
+    // _NET_WM_STRUT_PARTIAL: the left, right, top and bottom widths reserved, then where each
+    // side's part begins and ends; _NET_WM_STRUT is its first four.
+    constexpr int kBottom = 3, kBottomStartX = 10, kBottomEndX = 11;
+    std::uint32_t strut[12] = {};
+    strut[kBottom] = std::uint32_t(height);
+    strut[kBottomStartX] = std::uint32_t(screen.left());
+    strut[kBottomEndX] = std::uint32_t(screen.right());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, atom("_NET_WM_STRUT_PARTIAL"),
+                        XCB_ATOM_CARDINAL, 32, 12, strut);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
+                        32, 4, strut);
+    xcb_map_window(c, window_);
+    xcb_flush(c);
+    const QRect above = screen.adjusted(0, 0, 0, -height);
+    EXPECT_TRUE(
+        pumpUntil([&] { return QGuiApplication::primaryScreen()->availableGeometry() == above; },
+                  kWindowManagerLimit))
+        << "the desktop's available area was not reduced by the task bar";
+}
+
+TaskBar::~TaskBar() {
+    xcb_connection_t* c = connection();
+    xcb_destroy_window(c, window_);
+    xcb_flush(c);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    EXPECT_TRUE(pumpUntil([&] { return screen->availableGeometry() == screen->geometry(); },
+                          kWindowManagerLimit))
+        << "the desktop's available area did not come back";
+}
+
 QWidget* shownWindow(const QString& title) {
     if (title.isEmpty())
         return QApplication::activeModalWidget();

@@ -96,6 +96,20 @@ void closeAsTheUserDoes(QWidget* window);
 bool whileShown(const std::function<void()>& open, const std::function<QWidget*()>& find,
                 const std::function<void(QWidget*, const FramedWindow&)>& inside);
 
+// A task bar along the bottom of the screen, `height` pixels high, as a desktop's panel keeps
+// one (a dock window that reserves a strut): while it lives, the desktop's available area ends
+// above it, once the window manager and Qt have taken it in.
+class TaskBar {
+  public:
+    explicit TaskBar(int height);
+    ~TaskBar();
+    TaskBar(const TaskBar&) = delete;
+    TaskBar& operator=(const TaskBar&) = delete;
+
+  private:
+    std::uint32_t window_ = 0;
+};
+
 // The shown top-level window captioned `title`, or the active modal window for an empty one.
 QWidget* shownWindow(const QString& title);
 
