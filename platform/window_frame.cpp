@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <QString>
 #include <QWidget>
-#include <algorithm>
 
+#include "platform/moved_inside.h"
 #include "platform/x11_window.h"
 
 namespace kv {
@@ -59,14 +59,20 @@ void centreFrameOver(QWidget* window, QWidget* owner) {
     outer.moveCenter(ownerFrame.center());
     // An owner near the desktop's edge leaves the dialog whole on the desktop, its title bar
     // first.
-    if (const QScreen* screen = ownerWindow->screen()) {
-        const QRect desktop = screen->availableGeometry();
-        outer.moveLeft(
-            std::max(std::min(outer.left(), desktop.right() + 1 - outer.width()), desktop.left()));
-        outer.moveTop(
-            std::max(std::min(outer.top(), desktop.bottom() + 1 - outer.height()), desktop.top()));
-    }
+    if (const QScreen* screen = ownerWindow->screen())
+        outer = movedInside(outer, screen->availableGeometry());
     window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
+}
+
+void keepFrameOnDesktop(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!window->isVisible() || screen == nullptr)
+        return;
+    const QMargins frame = frameExtents(window);
+    const QRect outer = window->geometry().marginsAdded(frame);
+    const QRect inside = movedInside(outer, screen->availableGeometry());
+    if (inside != outer)
+        window->setGeometry(window->geometry().translated(inside.topLeft() - outer.topLeft()));
 }
 
 void setOuterWidth(QWidget* window, int width) {

@@ -28,6 +28,10 @@ void centreFrame(QWidget* window);
 // desktop when there is no owner, or it is not shown), kept on the desktop.
 void centreFrameOver(QWidget* window, QWidget* owner);
 
+// Moves the shown window by as little as puts its frame inside the available area of its
+// screen (the desktop without its panels); a window that lies inside stays where it is.
+void keepFrameOnDesktop(QWidget* window);
+
 // Gives the window the outer width `width` (frame included); its height stays.
 void setOuterWidth(QWidget* window, int width);
 

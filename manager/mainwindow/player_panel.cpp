@@ -19,6 +19,7 @@
 #include "platform/static_text.h"
 #include "platform/vcl_panel.h"
 #include "platform/win_color.h"
+#include "platform/window_frame.h"
 
 using namespace player_panel;
 
@@ -267,6 +268,8 @@ void TForm1::setMasterLayout() {
     playerPanelVisible_ = false;
     PanelAX->lower();
     setMasterSize();
+    // The player layout's small window may lie where the larger one reaches past the desktop.
+    kv::keepFrameOnDesktop(this);
     setWindowTitle(kMasterCaption);
     showConfigOrigin();
     setHelpContext(kMasterHelpContext);

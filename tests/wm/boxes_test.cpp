@@ -64,7 +64,7 @@ TEST_P(MessageBoxTitle, ShowsTheWholeCaption) {
         },
         modalBox,
         [&](QWidget* box, const FramedWindow& framed) {
-            EXPECT_EQ(kv::test::shownTitle(box), caption);
+            kv::test::expectShownTitle(box, caption);
             expectWholeTitle(framed, caption);
             expectFixedSize(box);
             clickButton(box, QString::fromLatin1(c.firstButton));
@@ -96,7 +96,7 @@ TEST(EmptyCaption, ShowsAnEmptyTitle) {
             },
             modalBox,
             [&](QWidget* box, const FramedWindow& framed) {
-                EXPECT_EQ(kv::test::shownTitle(box), "");
+                kv::test::expectShownTitle(box, QString());
                 EXPECT_EQ(kv::test::titleInkWidth(framed), 0);
                 clickButton(box, "OK");
             });
@@ -128,7 +128,7 @@ TEST(InputBox, FixedSizeWholeTitleAndTheTypedTextTaken) {
             },
             modalBox,
             [&](QWidget* box, const FramedWindow& framed) {
-                EXPECT_EQ(kv::test::shownTitle(box), caption);
+                kv::test::expectShownTitle(box, caption);
                 expectWholeTitle(framed, caption);
                 expectFixedSize(box);
                 EXPECT_EQ(box->minimumSize(), box->maximumSize());
@@ -162,7 +162,7 @@ TEST_F(ManagerWindowsTest, TheEditorsCloseQuestionShowsItsWholeCaption) {
             },
             [&](QWidget* box, const FramedWindow& framed) {
                 ++asked;
-                EXPECT_EQ(kv::test::shownTitle(box), caption);
+                kv::test::expectShownTitle(box, caption);
                 expectWholeTitle(framed, caption);
                 if (asked == 1)
                     screenshot(box, framed, QStringLiteral("wm_editor_close_question"));

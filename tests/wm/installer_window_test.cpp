@@ -22,7 +22,7 @@ TEST(InstallerWindow, ErrorBoxThenTheWizardCentredWithWholeTitles) {
         [&] { wizard = std::make_unique<TForm1>(nullptr, folder.filePath("install")); },
         kv::test::modalBox,
         [](QWidget* box, const FramedWindow& framed) {
-            EXPECT_EQ(kv::test::shownTitle(box), "Errore");
+            kv::test::expectShownTitle(box, "Errore");
             kv::test::expectWholeTitle(framed, "Errore");
             kv::test::expectCentred(framed);
             kv::test::clickButton(box, "OK");
@@ -35,7 +35,7 @@ TEST(InstallerWindow, ErrorBoxThenTheWizardCentredWithWholeTitles) {
     ASSERT_TRUE(framed) << "the wizard was not framed";
     EXPECT_EQ(framed->client.size(), QSize(400, 300));
     kv::test::expectCentred(*framed);
-    EXPECT_EQ(kv::test::shownTitle(wizard.get()), "KV4720 installer");
+    kv::test::expectShownTitle(wizard.get(), "KV4720 installer");
     kv::test::expectWholeTitle(*framed, "KV4720 installer");
     kv::test::expectFixedSize(wizard.get());
 }
@@ -57,15 +57,14 @@ TEST(InstallerWindow, ToolWindowWithACloseButtonOnly) {
     wizard->show();
     const std::optional<FramedWindow> framed = kv::test::waitUntilFramed(wizard.get());
     ASSERT_TRUE(framed) << "the wizard was not framed";
-    EXPECT_EQ(kv::test::windowTypes(wizard.get()).value(0), "_NET_WM_WINDOW_TYPE_UTILITY");
+    kv::test::expectWindowType(wizard.get(), "_NET_WM_WINDOW_TYPE_UTILITY");
     constexpr std::uint32_t kClose = 0x20, kMaximise = 0x10, kMinimise = 0x08, kMove = 0x04;
-    const std::optional<std::uint32_t> functions = kv::test::motifFunctions(wizard.get());
-    ASSERT_TRUE(functions) << "the window offers every function";
-    EXPECT_EQ(*functions & (kClose | kMaximise | kMinimise | kMove), kClose | kMove);
-    EXPECT_TRUE(kv::test::windowManagerAllows(wizard.get(), "CLOSE"));
-    EXPECT_TRUE(kv::test::windowManagerAllows(wizard.get(), "MOVE"));
+    kv::test::expectMotifFunctions(wizard.get(), kClose | kMaximise | kMinimise | kMove,
+                                   kClose | kMove);
+    for (const char* action : {"CLOSE", "MOVE"})
+        kv::test::expectAllowed(wizard.get(), action, true);
     for (const char* action : {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"})
-        EXPECT_FALSE(kv::test::windowManagerAllows(wizard.get(), action)) << action;
+        kv::test::expectAllowed(wizard.get(), action, false);
     kv::test::screenshot(wizard.get(), *framed, QStringLiteral("wm_installer"));
 
     // The window manager serves its requests in order: once the move that follows the request
@@ -73,13 +72,13 @@ TEST(InstallerWindow, ToolWindowWithACloseButtonOnly) {
     kv::test::minimiseAsTheUserDoes(wizard.get());
     const QPoint moved = framed->outer().topLeft() + QPoint(40, 30);
     kv::test::moveAsTheUserDoes(wizard.get(), moved);
-    ASSERT_TRUE(kv::test::pumpUntil([&] {
-        const auto now = kv::test::waitUntilFramed(wizard.get(), std::chrono::seconds(1));
-        return now && now->outer().topLeft() == moved;
-    })) << "the wizard was not moved";
-    EXPECT_TRUE(kv::test::pumpUntil([&] {
-        return kv::test::shownNormal(wizard.get()) && !wizard->isMinimized();
-    })) << "left minimised";
+    const auto now = kv::test::waitUntilFramedAs(
+        wizard.get(), [&](const FramedWindow& f) { return f.outer().topLeft() == moved; });
+    ASSERT_TRUE(now && now->outer().topLeft() == moved) << "the wizard was not moved";
+    EXPECT_TRUE(kv::test::pumpUntil(
+        [&] { return kv::test::shownNormalNow(wizard.get()) && !wizard->isMinimized(); },
+        kv::test::kWindowManagerLimit))
+        << "left minimised";
 }
 
 }  // namespace

@@ -54,10 +54,9 @@ void nothing(QWidget*) {}
 // then the master layout again.
 void playerLayoutAndBack(ManagerWindowsTest&, TForm1& form) {
     form.setPlayerLayout();
-    EXPECT_TRUE(kv::test::pumpUntil([&] {
-        const auto framed = kv::test::waitUntilFramed(&form, std::chrono::seconds(1));
-        return framed && framed->client.width() == 500;
-    })) << "the player layout was not framed";
+    const auto framed = kv::test::waitUntilFramedAs(
+        &form, [](const FramedWindow& f) { return f.client.width() == 500; });
+    EXPECT_TRUE(framed && framed->client.width() == 500) << "the player layout was not framed";
     form.setMasterLayout();
 }
 
@@ -76,7 +75,7 @@ void expectGridInPlace(const TForm1& form, const FramedWindow& framed) {
 }
 
 void expectAsDesigned(const WindowRow& row, QWidget* window, const FramedWindow& framed) {
-    EXPECT_EQ(kv::test::shownTitle(window), row.title);
+    kv::test::expectShownTitle(window, row.title);
     kv::test::expectWholeTitle(framed, row.title);
     if (row.client) {
         EXPECT_EQ(framed.client.size(), row.client(*Form1));

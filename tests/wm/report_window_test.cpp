@@ -53,10 +53,10 @@ TEST_F(ReportWindowUnderWm, OpenItStaysWhereTheUserPutItShownAgainItIsBackAtTenT
     EXPECT_EQ(framedReport().outer().topLeft(), QPoint(10, 10));
 
     kv::test::moveAsTheUserDoes(report_.get(), QPoint(300, 200));
-    ASSERT_TRUE(kv::test::pumpUntil([&] {
-        const auto framed = kv::test::waitUntilFramed(report_.get());
-        return framed && framed->outer().topLeft() == QPoint(300, 200);
-    }));
+    const auto moved = kv::test::waitUntilFramedAs(report_.get(), [](const FramedWindow& f) {
+        return f.outer().topLeft() == QPoint(300, 200);
+    });
+    ASSERT_TRUE(moved && moved->outer().topLeft() == QPoint(300, 200));
     ASSERT_TRUE(statusReport());
     EXPECT_EQ(framedReport().outer().topLeft(), QPoint(300, 200));
 

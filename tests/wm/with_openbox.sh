@@ -24,6 +24,8 @@ stop() {
   for pid in $program $watch $wm $xvfb; do
     kill "$pid" 2>/dev/null
   done
+  # A window manager left paused takes its TERM only once it runs again.
+  [ -n "$wm" ] && kill -CONT "$wm" 2>/dev/null
   for pid in $program $watch $wm $xvfb; do
     wait "$pid" 2>/dev/null
   done
@@ -74,6 +76,8 @@ managing() {
 wait_for managing || fail "openbox did not manage within ${limit} s"
 
 export QT_QPA_PLATFORM=xcb
+# The probes' own tests pause the window manager (SIGSTOP) to see that a check waits for it.
+export KV4720_WM_PID=$wm
 # No session bus: the desktop's services (accessibility, portals) stay out of the tests, and Qt
 # keeps no bus connection of its own open at the end.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
@@ -86,6 +90,7 @@ program=$!
 (
   while kill -0 $$ 2>/dev/null; do sleep 1; done
   kill "$program" "$wm" "$xvfb" 2>/dev/null
+  kill -CONT "$wm" 2>/dev/null
   rm -rf "$work"
 ) &
 watch=$!

@@ -1,5 +1,7 @@
-// Checks and user actions the window tests share: a title shown whole, a window of fixed size,
-// a click on a box's button, a picture of a window.
+// Checks and user actions the window tests share: the title the window manager shows, and shows
+// whole, the actions it offers, a window of fixed size, a click on a box's button, a picture of
+// a window. A check of what the window manager shows waits, up to kWindowManagerLimit, until it
+// shows the value expected: it takes in a window's change some time after the window made it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <optional>
 #include <ostream>
 
 #include "support/event_pump.h"
@@ -29,19 +32,55 @@ inline void PrintTo(const QRect& rect, std::ostream* out) {
 
 namespace kv::test {
 
+// The window manager names the window `title`.
+inline void expectShownTitle(QWidget* window, const QString& title) {
+    std::optional<QString> shown;
+    pumpUntil([&] { return (shown = shownTitleNow(window)) == title; }, kWindowManagerLimit);
+    EXPECT_EQ(shown.value_or(QStringLiteral("<no title yet>")).toStdString(), title.toStdString())
+        << "the title the window manager shows";
+}
+
 // The title bar shows `caption` as wide as a bar with room for all of it does.
 inline void expectWholeTitle(const FramedWindow& framed, const QString& caption) {
     const int whole = wholeTitleInkWidth(caption);
     int shown = 0;
-    pumpUntil([&] { return (shown = titleInkWidth(framed)) >= whole; }, std::chrono::seconds(5));
+    pumpUntil([&] { return (shown = titleInkWidth(framed)) >= whole; }, kWindowManagerLimit);
     EXPECT_GT(whole, 0);
     EXPECT_GE(shown, whole) << "the title bar cuts \"" << caption.toStdString() << '"';
 }
 
+// The window manager offers the action (allowsNow) or, with `allowed` false, has listed the
+// window's actions without it.
+inline void expectAllowed(QWidget* window, const char* action, bool allowed) {
+    std::optional<bool> offered;
+    pumpUntil([&] { return (offered = allowsNow(window, action)) == allowed; },
+              kWindowManagerLimit);
+    ASSERT_TRUE(offered.has_value()) << "the window manager listed no actions for the window";
+    EXPECT_EQ(*offered, allowed) << action;
+}
+
 // The window manager offers neither resizing nor maximising.
 inline void expectFixedSize(QWidget* window) {
-    EXPECT_FALSE(windowManagerAllows(window, "RESIZE"));
-    EXPECT_FALSE(windowManagerAllows(window, "MAXIMIZE_HORZ"));
+    expectAllowed(window, "RESIZE", false);
+    expectAllowed(window, "MAXIMIZE_HORZ", false);
+}
+
+// The window asks to be managed as `type` first ("_NET_WM_WINDOW_TYPE_UTILITY", ...).
+inline void expectWindowType(QWidget* window, const QString& type) {
+    QStringList types;
+    pumpUntil([&] { return (types = windowTypesNow(window)).value(0) == type; },
+              kWindowManagerLimit);
+    EXPECT_EQ(types.value(0).toStdString(), type.toStdString())
+        << "the window's types: " << types.join(QLatin1Char(' ')).toStdString();
+}
+
+// Of the Motif functions in `asked` (motifFunctionsNow), the window offers exactly `offered`.
+inline void expectMotifFunctions(QWidget* window, std::uint32_t asked, std::uint32_t offered) {
+    std::uint32_t functions = 0;
+    pumpUntil([&] { return ((functions = motifFunctionsNow(window)) & asked) == offered; },
+              kWindowManagerLimit);
+    EXPECT_EQ(functions & asked, offered)
+        << "all Motif functions offered: 0x" << std::hex << functions;
 }
 
 // The frame lies in the middle of the desktop (to a pixel, for odd sizes).

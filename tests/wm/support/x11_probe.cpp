@@ -44,15 +44,21 @@ xcb_window_t root() {
     return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
 }
 
-// The 32-bit values of a property, empty when it is not set.
-std::vector<std::uint32_t> values(xcb_window_t window, const char* name, xcb_atom_t type) {
+// The 32-bit values of a property; nothing when it is not set.
+std::optional<std::vector<std::uint32_t>> valuesIfSet(xcb_window_t window, const char* name,
+                                                      xcb_atom_t type) {
     xcb_connection_t* c = connection();
     const auto reply = owned(xcb_get_property_reply(
         c, xcb_get_property(c, 0, window, atom(name), type, 0, 1024), nullptr));
-    if (!reply || reply->format != 32)
-        return {};
+    if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 32)
+        return std::nullopt;
     const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return {data, data + xcb_get_property_value_length(reply.get()) / 4};
+    return std::vector<std::uint32_t>(data, data + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// The 32-bit values of a property, empty when it is not set.
+std::vector<std::uint32_t> values(xcb_window_t window, const char* name, xcb_atom_t type) {
+    return valuesIfSet(window, name, type).value_or(std::vector<std::uint32_t>());
 }
 
 // The window as framed now, or why it does not count as framed yet.
@@ -100,26 +106,44 @@ std::optional<FramedWindow> waitUntilFramed(QWidget* window, std::chrono::second
     return framed;
 }
 
-QString shownTitle(QWidget* window) {
+std::optional<FramedWindow> waitUntilFramedAs(
+    QWidget* window, const std::function<bool(const FramedWindow&)>& settled,
+    std::chrono::seconds limit) {
+    std::optional<FramedWindow> last;
+    pumpUntil(
+        [&] {
+            const std::optional<FramedWindow> framed = framedNow(window);
+            if (framed)
+                last = framed;
+            return framed && settled(*framed);
+        },
+        limit);
+    return last;
+}
+
+std::optional<QString> shownTitleNow(QWidget* window) {
     xcb_connection_t* c = connection();
     const auto id = xcb_window_t(window->winId());
     const auto reply = owned(xcb_get_property_reply(
         c, xcb_get_property(c, 0, id, atom("_NET_WM_VISIBLE_NAME"), atom("UTF8_STRING"), 0, 1024),
         nullptr));
-    if (!reply)
-        return QStringLiteral("<no title>");
+    // An empty title is set all the same (openbox names every window it manages).
+    if (!reply || reply->type == XCB_ATOM_NONE)
+        return std::nullopt;
     return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
                              xcb_get_property_value_length(reply.get()));
 }
 
-bool windowManagerAllows(QWidget* window, const char* action) {
-    const std::vector<std::uint32_t> allowed =
-        values(xcb_window_t(window->winId()), "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM);
+std::optional<bool> allowsNow(QWidget* window, const char* action) {
+    const std::optional<std::vector<std::uint32_t>> allowed =
+        valuesIfSet(xcb_window_t(window->winId()), "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM);
+    if (!allowed)
+        return std::nullopt;
     const xcb_atom_t wanted = atom(QByteArray("_NET_WM_ACTION_").append(action).constData());
-    return std::find(allowed.begin(), allowed.end(), wanted) != allowed.end();
+    return std::find(allowed->begin(), allowed->end(), wanted) != allowed->end();
 }
 
-QStringList windowTypes(QWidget* window) {
+QStringList windowTypesNow(QWidget* window) {
     xcb_connection_t* c = connection();
     QStringList names;
     for (const std::uint32_t type :
@@ -132,17 +156,18 @@ QStringList windowTypes(QWidget* window) {
     return names;
 }
 
-std::optional<std::uint32_t> motifFunctions(QWidget* window) {
+std::uint32_t motifFunctionsNow(QWidget* window) {
     constexpr std::uint32_t kFunctionsGiven = 1;
-    const xcb_atom_t hints = atom("_MOTIF_WM_HINTS");
+    constexpr std::uint32_t kAllBut = 1;  // the functions named are those taken away
+    constexpr std::uint32_t kEvery = 0x3e;
     const std::vector<std::uint32_t> v =
-        values(xcb_window_t(window->winId()), "_MOTIF_WM_HINTS", hints);
+        values(xcb_window_t(window->winId()), "_MOTIF_WM_HINTS", atom("_MOTIF_WM_HINTS"));
     if (v.size() < 2 || (v[0] & kFunctionsGiven) == 0)
-        return std::nullopt;
-    return v[1];
+        return kEvery;
+    return (v[1] & kAllBut) != 0 ? kEvery & ~v[1] : v[1] & kEvery;
 }
 
-bool shownNormal(QWidget* window) {
+bool shownNormalNow(QWidget* window) {
     xcb_connection_t* c = connection();
     const auto id = xcb_window_t(window->winId());
     const auto attributes =
@@ -313,6 +338,47 @@ bool whileShown(const std::function<void()>& open, const std::function<QWidget*(
     look.stop();
     giveUp.stop();
     return found;
+}
+
+TaskBar::TaskBar(int height) {
+    xcb_connection_t* c = connection();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    window_ = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, root(), std::int16_t(screen.left()),
+                      std::int16_t(screen.bottom() + 1 - height), std::uint16_t(screen.width()),
+                      std::uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                      0, nullptr);
+    const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, atom("_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 1, &dock);
+    // _NET_WM_STRUT_PARTIAL: the left, right, top and bottom widths reserved, then where each
+    // side's part begins and ends; _NET_WM_STRUT is its first four.
+    constexpr int kBottom = 3, kBottomStartX = 10, kBottomEndX = 11;
+    std::uint32_t strut[12] = {};
+    strut[kBottom] = std::uint32_t(height);
+    strut[kBottomStartX] = std::uint32_t(screen.left());
+    strut[kBottomEndX] = std::uint32_t(screen.right());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, atom("_NET_WM_STRUT_PARTIAL"),
+                        XCB_ATOM_CARDINAL, 32, 12, strut);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
+                        32, 4, strut);
+    xcb_map_window(c, window_);
+    xcb_flush(c);
+    const QRect above = screen.adjusted(0, 0, 0, -height);
+    EXPECT_TRUE(
+        pumpUntil([&] { return QGuiApplication::primaryScreen()->availableGeometry() == above; },
+                  kWindowManagerLimit))
+        << "the desktop's available area was not reduced by the task bar";
+}
+
+TaskBar::~TaskBar() {
+    xcb_connection_t* c = connection();
+    xcb_destroy_window(c, window_);
+    xcb_flush(c);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    EXPECT_TRUE(pumpUntil([&] { return screen->availableGeometry() == screen->geometry(); },
+                          kWindowManagerLimit))
+        << "the desktop's available area did not come back";
 }
 
 QWidget* shownWindow(const QString& title) {
