@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "installer/folder_claim.h"
 #include "installer/foreign_entries.h"
 #include "installer/install_fs.h"
 #include "platform/write_all.h"
@@ -18,7 +19,6 @@ namespace {
 
 using installfs::Fd;
 
-constexpr mode_t kSystemFolderMode = 0755;
 constexpr mode_t kSystemProgramMode = 0755;
 constexpr mode_t kSystemFileMode = 0644;
 
@@ -36,15 +36,15 @@ int lastError() {
 
 class Copier {
   public:
-    Copier(CopyOwner owner, std::vector<std::string> alsoHeld)
-        : owner_(owner), alsoHeld_(std::move(alsoHeld)) {}
+    explicit Copier(CopyOwner owner) : owner_(owner) {}
 
     // A folder is private to root until settleFolder gives it its mode; the caller's new folders
     // get the usual mode (less the umask).
     mode_t newFolderMode() const { return owner_ == CopyOwner::System ? 0700 : 0777; }
 
-    // A folder of the copy, new or there before, given to root for a system installation; the
-    // caller's folders stay as they are (new ones with the usual mode).
+    // A folder of the copy given to root for a system installation (those there before are
+    // root's already, see FolderClaim); the caller's folders stay as they are (new ones with
+    // the usual mode).
     int settleFolder(int to) const {
         if (owner_ == CopyOwner::System &&
             (::fchown(to, 0, 0) != 0 || ::fchmod(to, kSystemFolderMode) != 0))
@@ -52,16 +52,11 @@ class Copier {
         return 0;
     }
 
-    // `top`: `to` is the installation folder itself.
-    CopyResult copyFolder(int from, const std::string& fromPath, int to, const std::string& toPath,
-                          bool top) const {
+    CopyResult copyFolder(int from, const std::string& fromPath, int to,
+                          const std::string& toPath) const {
         std::vector<std::string> names;
         if (const int error = installfs::listFolder(from, names); error != 0)
             return failure(error, fromPath);
-        if (owner_ == CopyOwner::System) {
-            if (CopyResult found = refuseForeign(to, toPath, names, top); found.error != 0)
-                return found;
-        }
         for (const std::string& name : names) {
             const std::string source = fromPath + "/" + name;
             struct stat info {};
@@ -97,21 +92,7 @@ class Copier {
             return failure(error, target);
         if ((error = settleFolder(out.get())) != 0)
             return failure(error, target);
-        return copyFolder(in.get(), source, out.get(), target, false);
-    }
-
-    // What a folder of a system copy holds besides the source's entries, looked at once the
-    // folder is root's.
-    CopyResult refuseForeign(int to, const std::string& toPath,
-                             const std::vector<std::string>& held, bool top) const {
-        std::vector<std::string> present;
-        if (const int error = installfs::listFolder(to, present); error != 0)
-            return failure(error, toPath);
-        const std::vector<std::string> foreign =
-            foreignNames(present, held, top ? alsoHeld_ : std::vector<std::string>{});
-        if (foreign.empty())
-            return {};
-        return {EEXIST, fromPath(toPath + "/" + foreign.front()), true};
+        return copyFolder(in.get(), source, out.get(), target);
     }
 
     int copyFile(int from, int to, const std::string& name) const {
@@ -177,8 +158,25 @@ class Copier {
     }
 
     CopyOwner owner_;
-    std::vector<std::string> alsoHeld_;
 };
+
+// A system copy goes only into folders that hold nothing it does not bring. They are looked at
+// once they are root's, so nothing can be put there after the look; a folder that is refused
+// gets its owner and mode back, with nothing copied.
+CopyResult claimForSystem(FolderClaim& claim, int from, int to, const std::string& toPath,
+                          const std::vector<std::string>& alsoHeld) {
+    std::string failedPath;
+    if (const int error = claim.take(from, to, toPath, failedPath); error != 0)
+        return failure(error, failedPath);
+    const QStringList foreign = foreignEntriesIn(from, to, alsoHeld);
+    if (foreign.isEmpty())
+        return {};
+    QString first = foreign.front();
+    if (first.endsWith(u'/'))
+        first.chop(1);  // a folder's
+    const QString folder = fromPath(toPath);
+    return {EEXIST, first == u'.' ? folder : folder + u'/' + first, true};
+}
 
 }  // namespace
 
@@ -190,12 +188,18 @@ CopyResult copyFolderInto(const QString& from, const QString& to, CopyOwner owne
     if (!in.valid())
         return failure(lastError(), source);
 
-    const Copier copier(owner, alsoHeld);
+    const Copier copier(owner);
     int error = 0;
     const Fd out = installfs::openFolderPath(target, {true, copier.newFolderMode()}, error);
     if (!out.valid())
         return failure(error, target);
-    if ((error = copier.settleFolder(out.get())) != 0)
-        return failure(error, target);
-    return copier.copyFolder(in.get(), source, out.get(), target, true);
+    if (owner == CopyOwner::System) {
+        FolderClaim claim;
+        if (CopyResult refused = claimForSystem(claim, in.get(), out.get(), target, alsoHeld);
+            refused.error != 0) {
+            claim.giveBack();
+            return refused;
+        }
+    }
+    return copier.copyFolder(in.get(), source, out.get(), target);
 }

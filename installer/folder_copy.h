@@ -18,8 +18,9 @@ enum class CopyOwner {
     // An installation by root for every user: each folder and file of the copy, those that were
     // there before included, is root's and writable by root alone (folders and programs 0755,
     // other files 0644). An entry that the source does not hold is neither removed nor taken
-    // over: once a folder is root's, so that nothing more can be put into it, the copy looks
-    // at what it holds and stops at the first such entry (`foreign`).
+    // over: before anything is copied, the folders there are made root's, so that nothing more
+    // can be put into them, and looked at; with such an entry (see foreignEntries) each gets
+    // its owner and mode back, nothing is copied, and the copy names the first (`foreign`).
     System,
 };
 

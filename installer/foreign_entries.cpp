@@ -67,30 +67,23 @@ void collect(int source, int target, const std::string& prefix,
 
 QStringList foreignEntries(const QString& source, const QString& folder,
                            const std::vector<std::string>& alsoHeld) {
-    QStringList out;
     const QByteArray target = QFile::encodeName(folder);
     struct stat there {};
     if (::lstat(target.constData(), &there) != 0 || !S_ISDIR(there.st_mode))
-        return out;
+        return {};
     const Fd into(::open(target.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!into.valid())
-        return out;
+        return {};
     const Fd from(
         ::open(QFile::encodeName(source).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!from.valid())
-        return out;  // no distribution to compare with: the copy reports it
-    collect(from.get(), into.get(), std::string(), alsoHeld, out);
-    out.sort();
-    return out;
+        return {};  // no distribution to compare with: the copy reports it
+    return foreignEntriesIn(from.get(), into.get(), alsoHeld);
 }
 
-std::vector<std::string> foreignNames(const std::vector<std::string>& present,
-                                      const std::vector<std::string>& held,
-                                      const std::vector<std::string>& alsoHeld) {
-    std::vector<std::string> foreign;
-    for (const std::string& name : present) {
-        if (!contains(held, name) && !contains(alsoHeld, name))
-            foreign.push_back(name);
-    }
-    return foreign;
+QStringList foreignEntriesIn(int source, int target, const std::vector<std::string>& alsoHeld) {
+    QStringList out;
+    collect(source, target, std::string(), alsoHeld, out);
+    out.sort();
+    return out;
 }

@@ -19,7 +19,6 @@
 QStringList foreignEntries(const QString& source, const QString& folder,
                            const std::vector<std::string>& alsoHeld);
 
-// The names of `present` that are neither in `held` nor in `alsoHeld`, in their order.
-std::vector<std::string> foreignNames(const std::vector<std::string>& present,
-                                      const std::vector<std::string>& held,
-                                      const std::vector<std::string>& alsoHeld = {});
+// The same over folders that are open already: `source` the distribution's, `target` the
+// installation folder itself (its own listing failing gives ".").
+QStringList foreignEntriesIn(int source, int target, const std::vector<std::string>& alsoHeld);

@@ -1,7 +1,8 @@
-# The link worker, its detection timer, the recovery and the main-thread calls.
+# The link worker, its detection timer, the recovery, the main-thread calls and the program's end.
 target_sources(kvlink PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/usb_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thread_usb.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_end.cpp
   ${CMAKE_CURRENT_LIST_DIR}/link_waits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/timer_usb.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_thread_calls.cpp

@@ -1,11 +1,10 @@
 // The manager's entry point: creates the forms in their order, runs the message loop, and at the
-// end joins the link worker so that the device is closed.
+// end joins the link worker so that the device is closed, before the forms go.
 #include <exception>
 
 #include "data/datamodule.h"
 #include "editor/config.h"
-#include "link/thread_usb.h"
-#include "link/usb_state.h"
+#include "link/program_end.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/termination_signals.h"
@@ -35,16 +34,17 @@ int main(int argc, char** argv) {
     // A window whose construction failed is already gone: Form1 must not keep pointing at it.
     if (form == nullptr)
         Form1 = nullptr;
-    shutdownLink();
-    delete Form3;
-    Form3 = nullptr;
-    delete SDIAppForm;
-    SDIAppForm = nullptr;
-    delete AboutBoxMain;
-    AboutBoxMain = nullptr;
-    delete Form2;
-    delete DataModule1;
-    DataModule1 = nullptr;
-    delete form;
-    return 0;
+    // The worker calls the main window: what it uses goes only once it has ended.
+    return endProgram(0, [form] {
+        delete Form3;
+        Form3 = nullptr;
+        delete SDIAppForm;
+        SDIAppForm = nullptr;
+        delete AboutBoxMain;
+        AboutBoxMain = nullptr;
+        delete Form2;
+        delete DataModule1;
+        DataModule1 = nullptr;
+        delete form;
+    });
 }

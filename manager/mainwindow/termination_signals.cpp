@@ -5,9 +5,8 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 
+#include "link/program_end.h"
 #include "link/thread_usb.h"
 #include "mainwindow/form1.h"
 
@@ -37,8 +36,7 @@ void closeOnTerminationSignals() {
             // ask again, forever. So the program ends here, as its exit does: the worker joined
             // and the device closed. The exit writes no file, so nothing is lost by ending here.
             shutdownLink();
-            std::fflush(nullptr);
-            std::_Exit(0);
+            leaveAtOnce(0);
         }
         if (Form1 != nullptr)
             Form1->closeForTermination();

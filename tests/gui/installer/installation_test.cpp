@@ -1,7 +1,10 @@
 // The installation after "Install": the driver package and the wait for its driver installer,
 // the copy of the manager's folder, the desktop launcher, and their failures.
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDirIterator>
@@ -10,6 +13,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
+#include <ostream>
 
 #include "installer/manager_files.h"
 #include "installer_fixture.h"
@@ -49,6 +54,55 @@ QStringList filesUnder(const QString& folder) {
         names << it.next().mid(folder.size() + 1);
     names.sort();
     return names;
+}
+
+// Runs `make` in a child process that is the ordinary user "nobody"; true when it returned true.
+// The child only makes system calls: this process has threads.
+bool asNobody(const std::function<bool()>& make) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool made =
+            ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0 && make();
+        ::_exit(made ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// A new file holding `text`, made with system calls only.
+bool writeNew(const char* path, const char* text) {
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const ssize_t length = ssize_t(std::strlen(text));
+    const bool written = ::write(fd, text, std::size_t(length)) == length;
+    return ::close(fd) == 0 && written;
+}
+
+// An entry as lstat sees it: owner, group and mode, when it last changed (a change of owner or
+// mode included) and when it was last written.
+struct FileState {
+    QString owner;
+    QString changed;
+    QString written;
+    bool operator==(const FileState&) const = default;
+};
+
+void PrintTo(const FileState& state, std::ostream* out) {
+    *out << state.owner.toStdString() << ", changed " << state.changed.toStdString() << ", written "
+         << state.written.toStdString();
+}
+
+FileState fileState(const QByteArray& path) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return {QStringLiteral("missing"), {}, {}};
+    auto time = [](const timespec& t) {
+        return QStringLiteral("%1.%2").arg(t.tv_sec).arg(t.tv_nsec);
+    };
+    return {QStringLiteral("%1:%2 %3").arg(st.st_uid).arg(st.st_gid).arg(st.st_mode, 0, 8),
+            time(st.st_ctim), time(st.st_mtim)};
 }
 
 TEST_F(InstallerTest, InstallsAfterTheDriverInstallerHasEnded) {
@@ -342,33 +396,53 @@ TEST_F(InstallerTest, InstalledByRootTheManagersFilesAreTheDeviceGroups) {
     EXPECT_EQ(readFile(installed() + "/KV4720.ini"), "help = english\r\n");
 }
 
-// An entry of another user's that comes into the folder after the wizard looked at it is not
-// taken over: the copy stops at it, says so, and the program ends without a launcher.
-TEST_F(InstallerTest, InstalledByRootAnEntryPutThereAfterTheFolderPageStopsTheCopy) {
+// An entry of another user's that comes into the folder after the wizard looked at it stops the
+// copy, which says so; the program ends without a launcher, and the folder is left as that user
+// made it. Here the installation root is open to anyone, as /tmp is: "nobody" makes the folder
+// after the folder page, plants a file in it and puts the settings file's name on a link to
+// /etc/shadow.
+TEST_F(InstallerTest, InstalledByRootAFolderMadeAfterTheFolderPageIsLeftAsItWas) {
     if (geteuid() != 0)
         GTEST_SKIP() << "an installation as root";
     ScriptedDialogs dialogs;
     TForm1& form = start();
     walkToSummary(false, true, true);
     ASSERT_EQ(form.currentPage(), form.Pgo);
-    ASSERT_TRUE(QDir().mkpath(installed()));
-    writeFile(installed() + "/notes.txt", "the user's own");
-    for (const QString& path : {installed(), installed() + "/notes.txt"})
-        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder_.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(root()).constData(), 01777), 0);
+    const QByteArray folder = QFile::encodeName(installed());
+    const QByteArray notes = QFile::encodeName(installed() + "/notes.txt");
+    const QByteArray settings = QFile::encodeName(installed() + "/KV4720.ini");
+    ASSERT_TRUE(asNobody([&] {
+        ::umask(002);
+        return ::mkdir(folder.constData(), 0775) == 0 &&
+               writeNew(notes.constData(), "the user's own") &&
+               ::symlink("/etc/shadow", settings.constData()) == 0;
+    }));
+    const FileState folderBefore = fileState(folder);
+    const FileState notesBefore = fileState(notes);
+    const FileState shadowBefore = fileState("/etc/shadow");
 
     EXPECT_TRUE(programEndsAfter([&] { click(form.BtnGoFw); }));
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shown()[0].caption, "Error copying files");
+    // Without the device group the settings file is not the installation's either.
+    const QString first = deviceGroup() ? "notes.txt" : "KV4720.ini";
     EXPECT_EQ(dialogs.shown()[0].text,
-              "Cannot install into \"" + installed() + "\": \"" + installed() +
-                  "/notes.txt\" is not part of the KV4720 Manager, and an installation as root "
-                  "does not take it over.");
+              "Cannot install into \"" + installed() + "\": \"" + installed() + "/" + first +
+                  "\" is not part of the KV4720 Manager, and an installation as root does not "
+                  "take it over.");
     EXPECT_EQ(dialogs.shown()[1].text, QString::number(EEXIST));
-    EXPECT_EQ(filesUnder(installed()), QStringList({"notes.txt"})) << "nothing copied";
+    EXPECT_EQ(filesUnder(installed()), QStringList({"KV4720.ini", "notes.txt"}))
+        << "nothing copied";
+    // Given back its owner and mode; what it holds was not written.
+    EXPECT_EQ(fileState(folder).owner, QString("65534:65534 40775"));
+    EXPECT_EQ(fileState(folder).written, folderBefore.written);
+    EXPECT_EQ(fileState(notes), notesBefore);
     EXPECT_EQ(readFile(installed() + "/notes.txt"), "the user's own");
-    struct stat st {};
-    ASSERT_EQ(::lstat(QFile::encodeName(installed() + "/notes.txt").constData(), &st), 0);
-    EXPECT_EQ(st.st_uid, 65534u) << "not taken over";
+    EXPECT_EQ(fileState(settings).owner, QString("65534:65534 120777"));
+    EXPECT_EQ(QFile::symLinkTarget(installed() + "/KV4720.ini"), "/etc/shadow");
+    EXPECT_EQ(fileState("/etc/shadow"), shadowBefore);
     EXPECT_FALSE(QFileInfo::exists(launchers()));
 }
 

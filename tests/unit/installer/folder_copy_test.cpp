@@ -1,6 +1,7 @@
 // The copy of the manager's folder: everything it holds lands in the installation folder, old
 // files are replaced, and a failure gives the system's error of the step that failed.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,8 +17,16 @@
 #include <ostream>
 
 #include "installer/folder_copy.h"
+#include "installer/install_fs.h"
+
+// Readable failures.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
+
+using installfs::Fd;
 
 class FolderCopy : public testing::Test {
   protected:
@@ -56,7 +65,8 @@ class FolderCopy : public testing::Test {
         return names;
     }
 
-    // Every entry below `folder` with what it is: a link's target, a file's mode and bytes.
+    // Every entry below `folder` with what it is: a link's target, the mode, owner and bytes of the
+    // rest.
     static std::map<QString, QString> snapshot(const QString& folder) {
         std::map<QString, QString> state;
         for (const QString& name : entries(folder)) {
@@ -68,7 +78,7 @@ class FolderCopy : public testing::Test {
                 state[name] = "link " + QFileInfo(folder + "/" + name).symLinkTarget();
             } else {
                 state[name] = QString::number(st.st_mode, 8) + " " + QString::number(st.st_uid) +
-                              " " + read(folder + "/" + name);
+                              ":" + QString::number(st.st_gid) + " " + read(folder + "/" + name);
             }
         }
         return state;
@@ -245,21 +255,24 @@ TEST_F(FolderCopy, SystemCopyIsRootsAndWritableByRootAlone) {
 }
 
 // An entry that the source does not hold, in the folder when root's copy comes (put there after
-// the wizard looked, say), is neither removed nor taken over: the copy stops at it, once its
-// folder is root's, so that nothing more can be put in.
-TEST_F(FolderCopy, SystemCopyStopsAtAnEntryItDoesNotHold) {
+// the wizard looked, say), is neither removed nor taken over: nothing is copied, and every
+// folder keeps its owner, mode and contents.
+TEST_F(FolderCopy, SystemCopyRefusesAFolderWithAnEntryItDoesNotHoldAndLeavesItAsItWas) {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root gives files to root";
     const QString target = temp_.filePath("KV4720_1_0");
     struct Case {
         const char* name;
-        const char* entry;  // a file of the user's
-        const char* stops;  // where the copy stops: that entry, or nullptr
+        const char* entry;  // a file of the user's, with the folders above it
+        const char* stops;  // where the copy stops, or nullptr
     };
     const Case cases[] = {
         {"in the folder itself", "notes.txt", "notes.txt"},
         {"in a folder of the copy", "help/old.chm", "help/old.chm"},
+        {"in a folder below one of the copy", "help/empty/old.chm", "help/empty/old.chm"},
         {"a manager's file below the folder itself", "Language/KV4720.ini", "Language/KV4720.ini"},
+        {"a folder where the source has its program", "kv4720/notes.txt", "kv4720"},
+        {"a file where the source has a folder", "help", "help"},
         {"a manager's file in the folder itself", "KV4720.ini", nullptr},
     };
     for (const Case& c : cases) {
@@ -268,13 +281,21 @@ TEST_F(FolderCopy, SystemCopyStopsAtAnEntryItDoesNotHold) {
         const QString entry = target + "/" + c.entry;
         ASSERT_TRUE(QDir().mkpath(QFileInfo(entry).path()));
         write(entry, "the user's own");
-        for (QString path = entry; path.size() >= target.size(); path = QFileInfo(path).path())
-            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        // The user's folders, each with a mode of its own.
+        mode_t mode = 02775;
+        for (QString path = entry; path.size() >= target.size(); path = QFileInfo(path).path()) {
+            const QByteArray name = QFile::encodeName(path);
+            ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
+            if (path != entry) {
+                ASSERT_EQ(::chmod(name.constData(), mode--), 0);
+            }
+        }
+        struct stat folderBefore {};
+        ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &folderBefore), 0);
+        const auto before = snapshot(target);
 
         const CopyResult result =
             copyFolderInto(source_, target, CopyOwner::System, {"KV4720.ini"});
-        struct stat st {};
-        ASSERT_EQ(::lstat(QFile::encodeName(entry).constData(), &st), 0);
         EXPECT_EQ(read(entry), "the user's own");
         if (c.stops == nullptr) {
             EXPECT_EQ(result.error, 0) << result.path.toStdString();
@@ -284,12 +305,53 @@ TEST_F(FolderCopy, SystemCopyStopsAtAnEntryItDoesNotHold) {
         EXPECT_EQ(result.error, EEXIST);
         EXPECT_TRUE(result.foreign);
         EXPECT_EQ(result.path, target + "/" + c.stops);
-        EXPECT_EQ(st.st_uid, 65534u) << "not taken over";
-        // Its folder is root's: its owner can put nothing more there.
+        EXPECT_EQ(snapshot(target), before);
         struct stat folder {};
-        ASSERT_EQ(::lstat(QFile::encodeName(QFileInfo(entry).path()).constData(), &folder), 0);
-        EXPECT_EQ(folder.st_uid, 0u);
-        EXPECT_EQ(folder.st_mode & 07777, 0755u);
+        ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &folder), 0);
+        EXPECT_EQ(folder.st_uid, folderBefore.st_uid);
+        EXPECT_EQ(folder.st_gid, folderBefore.st_gid);
+        EXPECT_EQ(folder.st_mode, folderBefore.st_mode);
+    }
+}
+
+// A folder is made root's before the copy looks at what it holds: what its owner puts there
+// after the look cannot be put there at all. Its listing shows as an access to it.
+TEST_F(FolderCopy, SystemCopyLooksIntoAFolderOnlyOnceItIsRoots) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root gives files to root";
+    const QString target = temp_.filePath("KV4720_1_0");
+    ASSERT_TRUE(QDir().mkpath(target + "/help/empty"));
+    const QStringList folders{target, target + "/help", target + "/help/empty"};
+    for (const QString& folder : folders) {
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    }
+    const Fd events(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    ASSERT_TRUE(events.valid());
+    std::map<int, QString> watched;
+    for (const QString& folder : folders) {
+        const int watch = ::inotify_add_watch(events.get(), QFile::encodeName(folder).constData(),
+                                              IN_ATTRIB | IN_ACCESS | IN_ONLYDIR);
+        ASSERT_GE(watch, 0);
+        watched[watch] = folder;
+    }
+
+    ASSERT_EQ(copyFolderInto(source_, target, CopyOwner::System).error, 0);
+    std::map<QString, QString> order;  // 'a' for each change of its owner or mode, 'l' listings
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = ::read(events.get(), buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (watched.count(event->wd) != 0)
+                order[watched[event->wd]] += (event->mask & IN_ATTRIB) != 0 ? 'a' : 'l';
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        const QString& seen = order[folder];
+        ASSERT_TRUE(seen.contains(u'l'));
+        EXPECT_TRUE(seen.startsWith(u'a')) << seen.toStdString();
     }
 }
 

@@ -1,0 +1,39 @@
+// The folders of an installation by root, taken over before anyone looks at what they hold and
+// given back when the installation does not go on.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "installer/install_fs.h"
+
+// A folder of an installation by root: root's, writable by root alone.
+inline constexpr mode_t kSystemFolderMode = 0755;
+
+class FolderClaim {
+  public:
+    // Makes `top` (open, at `topPath`) root's with kSystemFolderMode, then, below it, each folder
+    // that stands where `source` holds a folder, each once its parent is root's: so nothing can
+    // be added to, removed from or swapped in them from then on. Links and anything else are
+    // left alone. Notes the owner and mode each folder had. 0, or the errno of the step that
+    // failed, with `failedPath` the folder it was about.
+    int take(int source, int top, const std::string& topPath, std::string& failedPath);
+
+    // Gives every folder taken its owner, group and mode back, the deepest first.
+    void giveBack();
+
+  private:
+    struct Taken {
+        installfs::Fd folder;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    };
+
+    int takeOne(int folder, const std::string& path, std::string& failedPath);
+    int takeBelow(int source, int target, const std::string& path, std::string& failedPath);
+
+    std::vector<Taken> taken_;
+};
