@@ -36,15 +36,12 @@ int main(int argc, char** argv) {
     if (form == nullptr)
         Form1 = nullptr;
     shutdownLink();
+    // Each clears its global as it goes.
     delete Form3;
-    Form3 = nullptr;
     delete SDIAppForm;
-    SDIAppForm = nullptr;
     delete AboutBoxMain;
-    AboutBoxMain = nullptr;
     delete Form2;
     delete DataModule1;
-    DataModule1 = nullptr;
     delete form;
     return 0;
 }
