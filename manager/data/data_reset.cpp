@@ -1,10 +1,12 @@
 // The data layer's values put back to the program's start: a fixture calls this between tests.
 #include <initializer_list>
 
+#include "data/datamodule.h"
 #include "data/dati.h"
 #include "data/name_lists.h"
 
 void resetDataState() {
+    DataModule1 = nullptr;
     ConfigImage = {};
     editImage = {};
     {

@@ -28,6 +28,11 @@ TDataModule1::TDataModule1() {
     loadDefaults();
 }
 
+TDataModule1::~TDataModule1() {
+    if (DataModule1 == this)
+        DataModule1 = nullptr;
+}
+
 void TDataModule1::loadDefaults() {
     // The default comes first, so the configuration text is set whatever the table file does.
     defaultConfig(0);

@@ -14,6 +14,7 @@ class TDataModule1 {
   public:
     // Runs loadDefaults.
     TDataModule1();
+    ~TDataModule1();
 
     // defaultConfig(0), then the summer-time table: LEGAL.BIN is created from the built-in
     // table when missing and read into LegalTable, which gives LegalTableId. Failures are
@@ -41,5 +42,6 @@ class TDataModule1 {
     void readLegalFile();
 };
 
-// The one instance, created at start-up by the program (nullptr before).
+// The one instance, created at start-up by the program (nullptr before); it clears the pointer
+// as it goes.
 extern TDataModule1* DataModule1;

@@ -58,6 +58,6 @@ extern QString Language;
 extern QString MapFileValue;
 extern std::array<QString, 10> LanguageList;
 
-// Puts the values above and the name lists back to what the program starts with. The views the
-// windows register are left to them.
+// Puts the values above, the name lists and DataModule1 back to what the program starts with,
+// while no data module is there. The views the windows register are left to them.
 void resetDataState();

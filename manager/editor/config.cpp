@@ -24,8 +24,14 @@
 #include "platform/static_text.h"
 #include "platform/vcl_panel.h"
 #include "platform/window_frame.h"
+#include "reportwindow/listForm.h"
 
 TForm2* Form2 = nullptr;
+
+void resetEditorState() {
+    Form2 = nullptr;
+    resetReportWindowState();
+}
 
 namespace {
 

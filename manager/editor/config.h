@@ -283,3 +283,7 @@ class TForm2 : public QDialog {
 
 // The one editor, created at start-up after the data module (nullptr before).
 extern TForm2* Form2;
+
+// Puts Form2 and the report window's state (resetReportWindowState), which the editor writes
+// its check reports into, back to what the program starts with, while neither window is there.
+void resetEditorState();

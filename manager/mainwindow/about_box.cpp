@@ -135,6 +135,11 @@ TAboutBoxMain::TAboutBoxMain(QWidget* Owner) : QDialog(Owner) {
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+TAboutBoxMain::~TAboutBoxMain() {
+    if (AboutBoxMain == this)
+        AboutBoxMain = nullptr;
+}
+
 void TAboutBoxMain::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         kv::centreFrame(this);

@@ -16,6 +16,7 @@ class TAboutBoxMain : public QDialog {
     Q_OBJECT
   public:
     explicit TAboutBoxMain(QWidget* Owner = nullptr);
+    ~TAboutBoxMain() override;
 
     // The picture's own size; the box shows it at half that in ProgramIcon.
     static constexpr int kPictureWidth = 140;
@@ -39,4 +40,5 @@ class TAboutBoxMain : public QDialog {
     void showEvent(QShowEvent* event) override;
 };
 
+// The one about box, created at start-up (nullptr before); it clears the pointer as it goes.
 extern TAboutBoxMain* AboutBoxMain;

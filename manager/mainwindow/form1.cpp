@@ -22,11 +22,6 @@ TForm1* Form1 = nullptr;
 QString StartDir;
 TEditFlags EditFlags;
 
-void resetMainWindowState() {
-    StartDir.clear();
-    EditFlags = {};
-}
-
 // The pictures live in the library; a static library has to register them itself.
 static void initMainWindowResources() {
     Q_INIT_RESOURCE(mainwindow);

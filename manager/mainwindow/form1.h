@@ -374,5 +374,7 @@ QString downloadInterruptedText();
 // The current directory when the main window was constructed (empty before).
 extern QString StartDir;
 
-// Puts StartDir and EditFlags back to what the program starts with, while no window is there.
+// Puts the windows' globals back to what the program starts with, while no window is there:
+// Form1, AboutBoxMain, StartDir and EditFlags, and the editor's, the report window's and the
+// message folder compiler's (resetEditorState, resetMsgFolderState).
 void resetMainWindowState();

@@ -34,17 +34,14 @@ int main(int argc, char** argv) {
     // A window whose construction failed is already gone: Form1 must not keep pointing at it.
     if (form == nullptr)
         Form1 = nullptr;
-    // The worker calls the main window: what it uses goes only once it has ended.
+    // The worker calls the main window: what it uses goes only once it has ended. Each form
+    // clears its global as it goes.
     return endProgram(0, [form] {
         delete Form3;
-        Form3 = nullptr;
         delete SDIAppForm;
-        SDIAppForm = nullptr;
         delete AboutBoxMain;
-        AboutBoxMain = nullptr;
         delete Form2;
         delete DataModule1;
-        DataModule1 = nullptr;
         delete form;
     });
 }

@@ -28,6 +28,7 @@ QString msgListPath;
 msgfolder::MsgFileSizes msgFileSize{};
 
 void resetMsgFolderState() {
+    SDIAppForm = nullptr;
     msgFolderPath.clear();
     msgListPath.clear();
     msgFileSize.fill(0);
@@ -116,6 +117,11 @@ TSDIAppForm::TSDIAppForm(QWidget* Owner) : QDialog(Owner) {
     resize(kClientWidth, MainMenu1->sizeHint().height() + kClientHeight);
     StatusPanel1->setText(kNotSelected);
     sdiStartDir = QDir::currentPath();
+}
+
+TSDIAppForm::~TSDIAppForm() {
+    if (SDIAppForm == this)
+        SDIAppForm = nullptr;
 }
 
 void TSDIAppForm::createActions() {

@@ -23,13 +23,15 @@ class QToolBar;
 extern QString msgFolderPath;
 extern QString msgListPath;
 extern msgfolder::MsgFileSizes msgFileSize;
-// Puts the three back to what the program starts with.
+// Puts the three and SDIAppForm back to what the program starts with, while no compiler window
+// is there.
 void resetMsgFolderState();
 
 class TSDIAppForm : public QDialog {
     Q_OBJECT
   public:
     explicit TSDIAppForm(QWidget* Owner = nullptr);
+    ~TSDIAppForm() override;
 
     static constexpr int kHelpContext = 4000;
     static constexpr int kClientWidth = 600;
@@ -120,4 +122,5 @@ class TSDIAppForm : public QDialog {
     QString helpFile_;
 };
 
+// The one compiler window, created at start-up (nullptr before); it clears the pointer as it goes.
 extern TSDIAppForm* SDIAppForm;

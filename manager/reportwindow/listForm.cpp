@@ -23,6 +23,10 @@
 
 TForm3* Form3 = nullptr;
 
+void resetReportWindowState() {
+    Form3 = nullptr;
+}
+
 // The pictures live in this static library: their resource must be registered by name.
 static void initResources() {
     Q_INIT_RESOURCE(reportwindow);
@@ -85,6 +89,11 @@ TForm3::TForm3(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     layout->addWidget(RichEdit1, 1);
 
     SaveDialog1.filter = QStringLiteral("Rich Text Format|*.rtf|Text|*.txt");
+}
+
+TForm3::~TForm3() {
+    if (Form3 == this)
+        Form3 = nullptr;
 }
 
 // ---- writing a report ----

@@ -40,6 +40,7 @@ class TForm3 : public QWidget {
     Q_OBJECT
   public:
     explicit TForm3(QWidget* Owner = nullptr);
+    ~TForm3() override;
 
     // Form settings as designed.
     static constexpr int kClientWidth = 541;
@@ -114,5 +115,8 @@ class TForm3 : public QWidget {
 // everything behind its last dot dropped, or a dot appended when it has none.
 QString nameWithBareExtension(const QString& name);
 
-// The one report window, created at start-up (nullptr before).
+// The one report window, created at start-up (nullptr before); it clears the pointer as it goes.
 extern TForm3* Form3;
+
+// Puts Form3 back to what the program starts with, while no report window is there.
+void resetReportWindowState();

@@ -23,15 +23,12 @@ class ManagerWindowsTest : public ReportMenuTest {
 
   protected:
     void TearDown() override {
-        if (Form2 != nullptr && Form2->isVisible()) {
-            Form2->EditorModified = 0;
-            Form2->close();
+        if (editor_ && editor_->isVisible()) {
+            editor_->EditorModified = 0;
+            editor_->close();
         }
-        SDIAppForm = nullptr;
         sdiForm_.reset();
-        AboutBoxMain = nullptr;
         aboutBox_.reset();
-        Form2 = nullptr;
         editor_.reset();
         ReportMenuTest::TearDown();
     }

@@ -36,7 +36,6 @@ TEST_F(ConfigTransferE2ETest, AnEditedZoneReachesTheMasterAsItsOneBit) {
         editor->close();
     });
     form.Edit2->trigger();
-    Form2 = nullptr;
     EXPECT_TRUE(linkServed);
     EXPECT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(form.statusPanelText(3), "DEFAULT Configuration of Master 0 - MODIFIED");

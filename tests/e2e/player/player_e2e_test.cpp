@@ -82,7 +82,6 @@ class PlayerE2ETest : public MainWindowTest {
     void TearDown() override {
         endWindow();  // the link goes first, while the sim still answers
         dataModule_.reset();
-        DataModule1 = nullptr;
         MainWindowTest::TearDown();
         sim_.reset();
     }

@@ -22,7 +22,6 @@ class CheckReportTest : public EditorTest {
     }
     void TearDown() override {
         delete Form3;
-        Form3 = nullptr;
         EditorTest::TearDown();
     }
 

@@ -32,7 +32,7 @@ class EditorTest : public testing::Test {
         ASSERT_TRUE(folder_.isValid());
         previousDir_ = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(folder_.path()));
-        resetDataState();
+        resetSharedState();
         // The main window's help picture, as the program passes it.
         const QPixmap glyph(QStringLiteral(KV4720_HELP_GLYPH));
         ASSERT_FALSE(glyph.isNull());
@@ -45,8 +45,13 @@ class EditorTest : public testing::Test {
             form_->close();
         }
         form_.reset();
-        resetDataState();
+        resetSharedState();
         QDir::setCurrent(previousDir_);
+    }
+
+    static void resetSharedState() {
+        resetDataState();
+        resetEditorState();
     }
 
     TForm2& open() {

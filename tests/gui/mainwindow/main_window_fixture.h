@@ -21,7 +21,6 @@
 #include "link/thread_usb.h"
 #include "link/usb_state.h"
 #include "mainwindow/form1.h"
-#include "msgfolder/sdimain.h"
 
 class MainWindowTest : public testing::Test {
   protected:
@@ -43,7 +42,6 @@ class MainWindowTest : public testing::Test {
     static void resetSharedState() {
         resetDataState();
         resetLinkState();
-        resetMsgFolderState();
         resetMainWindowState();
     }
 

@@ -65,7 +65,6 @@ TEST_F(MainWindowTest, StartWithoutDeviceShowsNoneAndTheDefaultConfiguration) {
     DataModule1 = new TDataModule1();
     EXPECT_EQ(form.statusPanelText(3), "DEFAULT Configuration of Master 0");
     delete DataModule1;
-    DataModule1 = nullptr;
 }
 
 TEST_F(MainWindowTest, OperationTextAndProgressGoToPanelsTwoAndOne) {
@@ -160,5 +159,4 @@ TEST_F(MainWindowTest, UserCloseIsIgnoredDuringATransferButATerminationSignalEnd
     ASSERT_EQ(::raise(SIGTERM), 0);
     EXPECT_TRUE(kv::test::pumpUntil([&] { return !form.isVisible(); }));
     EXPECT_TRUE(ThreadUsb->Terminated());
-    reqConfigUpload = 0;
 }

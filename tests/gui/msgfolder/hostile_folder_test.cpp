@@ -77,10 +77,13 @@ class HostileFolderTest : public MsgFolderWindowTest {
         }
     }
 
-    // Starts each case from a card and an "elsewhere" beside it that are not there yet.
+    // Starts each case as the program starts, from a card and an "elsewhere" beside it that are
+    // not there yet.
     void fresh() {
         QDir(path("card")).removeRecursively();
         QDir(path("elsewhere")).removeRecursively();
+        form_.reset();
+        resetSharedState();
         form_ = std::make_unique<TSDIAppForm>();
         form_->show();
     }
@@ -222,7 +225,6 @@ TEST_F(HostileFolderTest, MessageNameThatIsNoFileIsDiscardedAndReported) {
         EXPECT_TRUE(readFile("card/MSGTELK/error.log").contains(line))
             << readFile("card/MSGTELK/error.log").toStdString();
         EXPECT_EQ(snapshot(path(), "card/MSGTELK"), outside) << "nothing changed outside";
-        msgFileSize.fill(0);
     }
 }
 

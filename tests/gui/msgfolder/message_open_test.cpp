@@ -8,7 +8,22 @@
 #include "mainwindow/form1.h"
 #include "msg_folder_window_fixture.h"
 
-TEST_F(MsgFolderWindowTest, MessageOpenShowsTheCompilerModallyWithItsState) {
+// The menu item is the main window's: its state and the link's are put back around it as well.
+class MessageOpenTest : public MsgFolderWindowTest {
+  protected:
+    void SetUp() override {
+        resetLinkState();
+        resetMainWindowState();
+        MsgFolderWindowTest::SetUp();
+    }
+    void TearDown() override {
+        MsgFolderWindowTest::TearDown();
+        resetLinkState();
+        resetMainWindowState();
+    }
+};
+
+TEST_F(MessageOpenTest, MessageOpenShowsTheCompilerModallyWithItsState) {
     qputenv("KV4720_DEVICE", QFile::encodeName(path("no-device")));
     form_->hide();
     SDIAppForm = form_.get();
@@ -44,5 +59,4 @@ TEST_F(MsgFolderWindowTest, MessageOpenShowsTheCompilerModallyWithItsState) {
     EXPECT_EQ(shownAgain, GridRows({{"005", "A"}}));
     EXPECT_EQ(title, "Spots");
     EXPECT_TRUE(form_->folderOpen());
-    SDIAppForm = nullptr;
 }

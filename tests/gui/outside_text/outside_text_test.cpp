@@ -230,13 +230,9 @@ class OutsideTextTest : public ReportMenuTest {
         for (const char* list : {kUnitNamesFileName, kZoneNamesFileName, kOutputNamesFileName,
                                  kInputNamesFileName, kMusicNamesFileName})
             writeFile(list, QByteArray(kName) + "\r\n");
-        msgFolderPath.clear();
-        msgListPath.clear();
     }
     void TearDown() override {
         QToolTip::hideText();
-        msgFolderPath.clear();
-        msgListPath.clear();
         ReportMenuTest::TearDown();
     }
 
@@ -357,7 +353,6 @@ TEST_F(OutsideTextTest, EveryViewShowsTheTextAsItIsAndOpensNoFileItNames) {
                  return text;
              });
              const bool chosen = chooseFromMenu({form.Help1}, form.Info1);
-             AboutBoxMain = nullptr;
              return chosen ? reader.text() : QStringLiteral("(no menu)");
          }},
         {"message folder's path in the status bar", QString(kName) + "/MSGTELK",

@@ -10,6 +10,7 @@
 
 #include "data/config_origin_display.h"
 #include "data/dati.h"
+#include "data_state_fixture.h"
 #include "temp_cwd.h"
 
 namespace {
@@ -76,7 +77,7 @@ struct DisplayAttached {
 };
 
 // A data module made in an empty temporary folder, so its table file goes nowhere else.
-class DefaultConfig : public ::testing::Test {
+class DefaultConfig : public DataStateTest {
   protected:
     TempCwd cwd;
     TDataModule1 dm;

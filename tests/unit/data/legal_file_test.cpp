@@ -21,6 +21,7 @@
 #include "data/config_origin_display.h"
 #include "data/datamodule.h"
 #include "data/dati.h"
+#include "data_state_fixture.h"
 #include "temp_cwd.h"
 
 namespace {
@@ -105,9 +106,9 @@ std::optional<int> waitForChild(pid_t child, std::chrono::milliseconds limit) {
     }
 }
 
-// Each test starts where the table is not yet read: stale values show whether a failed read
-// leaves the table zero.
-class LegalFile : public ::testing::Test {
+// Each test starts from the program's start values, the table not yet read: stale values planted
+// in it show whether a failed read leaves the table zero.
+class LegalFile : public DataStateTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(cwd.ok());

@@ -14,7 +14,7 @@ TConfigImage defaultImage(int address) {
     TDataModule1 module;
     module.defaultConfig(address);
     const TConfigImage image = ConfigImage;
-    ConfigImage = TConfigImage{};
+    resetDataState();
     return image;
 }
 

@@ -43,7 +43,6 @@ class ConfigCommandsTest : public MainWindowTest {
   protected:
     void TearDown() override {
         delete DataModule1;
-        DataModule1 = nullptr;
         MainWindowTest::TearDown();
     }
 

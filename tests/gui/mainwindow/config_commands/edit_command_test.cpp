@@ -54,6 +54,4 @@ TEST_F(ConfigCommandsTest, EditOpensTheEditorModallyAndYesMarksTheConfiguration)
     EXPECT_EQ(ConfigModified.load(), 1);
     EXPECT_EQ(form.statusPanelText(3), "DEFAULT Configuration of Master 0 - MODIFIED");
     EXPECT_TRUE(reports->isVisible());  // the list stays after the editor has closed
-    Form2 = nullptr;
-    Form3 = nullptr;
 }

@@ -84,7 +84,6 @@ class AboutBoxTest : public PlayerPanelTest {
         AboutBoxMain = box_.get();
     }
     void TearDown() override {
-        AboutBoxMain = nullptr;
         box_.reset();
         PlayerPanelTest::TearDown();
     }

@@ -19,7 +19,6 @@ class ReportMenuTest : public ConfigCommandsTest {
     }
 
     void TearDown() override {
-        Form3 = nullptr;
         report_.reset();
         ConfigCommandsTest::TearDown();
     }

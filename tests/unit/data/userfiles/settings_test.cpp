@@ -30,9 +30,7 @@ TEST_F(SettingsTest, SavedValuesReadBackAndTheBytesOnDiskAreExact) {
     ASSERT_TRUE(saveSettings());
     EXPECT_EQ(readFile(kIni), "Lingua = english\r\nmapfile = citt\xe0.map\r\nhelp = deutsch\r\n");
 
-    Language.clear();
-    MapFileValue.clear();
-    HelpLanguage = QStringLiteral("italiano");
+    resetDataState();  // the next start reads them back
     loadSettings();
     EXPECT_EQ(Language, "english");
     EXPECT_EQ(MapFileValue, QStringLiteral("citt\u00e0.map"));

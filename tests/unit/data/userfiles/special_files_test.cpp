@@ -180,8 +180,7 @@ TEST_F(SpecialFilesTest, LargeFilesAreReadOnlyAsFarAsTheReaderUsesThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        resetNamesToDefaults();
-        LanguageList.fill(QString());
+        resetDataState();
         writeFile(c.file, c.bytes);
         c.run();
         c.check();

@@ -72,6 +72,7 @@ class UserFilesTest : public ::testing::Test {
     void TearDown() override {
         setHelpLanguageView(nullptr);
         setNameListView(nullptr);
+        resetDataState();
         QDir::setCurrent(previousDir_);
     }
 

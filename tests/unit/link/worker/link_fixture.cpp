@@ -13,6 +13,8 @@ void LinkTest::TearDown() {
     for (const HostCall& c : host_.calls) {
         EXPECT_TRUE(c.onMainThread) << c.name << " ran off the main thread";
     }
+    resetDataState();
+    resetLinkState();
 }
 
 void LinkTest::start(kv::emu::UnitKind kind, bool pluggedIn,
