@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include "link/usb_step.h"
+
 namespace link_waits {
 
 enum class WaitKind {
@@ -14,7 +16,7 @@ enum class WaitKind {
 
 struct Wait {
     WaitKind kind;
-    int step;  // UsbStep when the wait was asked for
+    LinkState step;  // UsbStep when the wait was asked for
     int ms;
     std::chrono::steady_clock::time_point from;  // the moment the wait counts from
 };

@@ -39,8 +39,8 @@ TThreadUsb::TThreadUsb(bool CreateSuspended, LinkHost& host)
         UsbOperation = LinkOperation::None;
         Synchronize(&TThreadUsb::syncOperation);
         TimerUsb->start();
-        link_waits::tell({link_waits::WaitKind::Detection, static_cast<int>(UsbStep.load()),
-                          TimerUsb->interval(), std::chrono::steady_clock::now()});
+        link_waits::tell({link_waits::WaitKind::Detection, UsbStep.load(), TimerUsb->interval(),
+                          std::chrono::steady_clock::now()});
     }
     // started_ changes only on the main thread (Resume), so it is read here without the lock.
     if (!CreateSuspended && !started_) {
@@ -158,15 +158,15 @@ bool TThreadUsb::sleepAfterReply(int ms) {
 }
 
 bool TThreadUsb::sleepFrom(std::chrono::steady_clock::time_point from, int ms) {
-    link_waits::tell({link_waits::WaitKind::Sleep, static_cast<int>(UsbStep.load()), ms, from});
+    link_waits::tell({link_waits::WaitKind::Sleep, UsbStep.load(), ms, from});
     return sleepUntil(from + std::chrono::milliseconds(ms));
 }
 
 void TThreadUsb::armDetectionTimer() {
     // The timer belongs to the main thread: it is started there, so its first tick comes 500 ms
     // after this or later.
-    link_waits::tell({link_waits::WaitKind::Detection, static_cast<int>(UsbStep.load()),
-                      TimerUsb->interval(), std::chrono::steady_clock::now()});
+    link_waits::tell({link_waits::WaitKind::Detection, UsbStep.load(), TimerUsb->interval(),
+                      std::chrono::steady_clock::now()});
     timerStartAsked_ = true;
     waker_->poke();
 }

@@ -4,38 +4,52 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "link/link_waits.h"
+
+// How GoogleTest prints a state of the link's machine in a failed expectation: by its number, as
+// the link's files name them. Beside the type, where GoogleTest looks for it.
+inline void PrintTo(LinkState state, std::ostream* out) {
+    *out << "state " << static_cast<int>(state);
+}
 
 namespace kv::test {
 
 using link_waits::Wait;
 using link_waits::WaitKind;
 
-// What a test expects of one wait: its kind, the state it is asked in and its length.
+// What a test expects of one wait: its kind, the state it is asked in (none for the detection
+// timer, which is not part of the machine's states) and its length.
 struct AskedWait {
     WaitKind kind;
-    int step;
+    std::optional<LinkState> step;
     int ms;
     bool operator==(const AskedWait&) const = default;
 };
 
 inline AskedWait asked(const Wait& w) {
+    if (w.kind == WaitKind::Detection)
+        return {w.kind, std::nullopt, w.ms};
     return {w.kind, w.step, w.ms};
 }
-inline AskedWait sleepIn(int step, int ms) {
+inline AskedWait sleepIn(LinkState step, int ms) {
     return {WaitKind::Sleep, step, ms};
 }
 inline AskedWait detection(int ms) {
-    return {WaitKind::Detection, -1, ms};
+    return {WaitKind::Detection, std::nullopt, ms};
+}
+// A sleep before a reply is taken: the wait the link asks for after each request it sends.
+inline bool isReplyWait(const Wait& w) {
+    return w.kind == WaitKind::Sleep && !isSendState(w.step);
 }
 
 inline std::ostream& operator<<(std::ostream& out, const AskedWait& w) {
-    if (w.kind == WaitKind::Detection)
+    if (!w.step)
         return out << "{detection timer " << w.ms << " ms}";
-    return out << "{sleep " << w.ms << " ms in state " << w.step << "}";
+    return out << "{sleep " << w.ms << " ms in state " << static_cast<int>(*w.step) << "}";
 }
 
 class LinkWaitRecord : public link_waits::WaitWatcher {
@@ -47,10 +61,7 @@ class LinkWaitRecord : public link_waits::WaitWatcher {
 
     void asked(const Wait& wait) override {
         std::lock_guard lock(mutex_);
-        Wait w = wait;
-        if (w.kind == WaitKind::Detection)
-            w.step = -1;  // the timer is not part of the machine's states
-        waits_.push_back(w);
+        waits_.push_back(wait);
     }
     std::vector<Wait> waits() const {
         std::lock_guard lock(mutex_);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "data/dati.h"
@@ -18,39 +19,46 @@ using kv::test::WaitKind;
 
 namespace {
 
-// The state that takes a reply (odd): the wait before its reply is taken, and the pause after
-// a good one (asked for in the state the machine goes on in).
+// The state that takes a reply: the wait before its reply is taken, and the pause after a good
+// one (asked for in the state the machine goes on in).
 struct StateWaits {
     int replyWaitMs;
     int afterReplyMs;
 };
-const std::map<int, StateWaits> kWaits = {
-    {1, {100, 100}},    // page write
-    {3, {100, 2}},      // status read
-    {5, {60, 5}},       // configuration block written
-    {7, {60, 2}},       // configuration block read
-    {9, {500, 100}},    // identification; the pause only after a player's answer
-    {11, {500, 100}},   // player block written
-    {13, {100, 2}},     // player block read
-    {15, {1000, 100}},  // summer-time table sent
+const std::map<LinkState, StateWaits> kWaits = {
+    {LinkState::WritePageReply, {100, 100}},
+    {LinkState::ReadPageReply, {100, 2}},
+    {LinkState::WriteConfigBlockReply, {60, 5}},
+    {LinkState::ReadConfigBlockReply, {60, 2}},
+    // The pause only after a player's answer.
+    {LinkState::IdentifyReply, {500, 100}},
+    {LinkState::WritePlayerBlockReply, {500, 100}},
+    {LinkState::ReadPlayerBlockReply, {100, 2}},
+    {LinkState::SendLegalTableReply, {1000, 100}},
 };
 
+int number(LinkState state) {
+    return static_cast<int>(state);
+}
+
 // Each wait against the table; gives the reply states seen and those followed by a pause.
-void checkWaits(const std::vector<Wait>& waits, std::set<int>& replies, std::set<int>& pauses) {
-    int previous = -1;
+void checkWaits(const std::vector<Wait>& waits, std::set<LinkState>& replies,
+                std::set<LinkState>& pauses) {
+    std::optional<LinkState> previous;
     for (std::size_t i = 0; i < waits.size(); ++i) {
         const Wait& w = waits[i];
         ASSERT_EQ(w.kind, WaitKind::Sleep) << "wait " << i;
-        if (w.step % 2 == 1) {
-            ASSERT_EQ(kWaits.count(w.step), 1u) << "wait " << i << " in state " << w.step;
+        if (kv::test::isReplyWait(w)) {
+            ASSERT_EQ(kWaits.count(w.step), 1u) << "wait " << i << " in state " << number(w.step);
             EXPECT_EQ(w.ms, kWaits.at(w.step).replyWaitMs)
-                << "wait " << i << " for the reply in state " << w.step;
+                << "wait " << i << " for the reply in state " << number(w.step);
             replies.insert(w.step);
         } else {
-            ASSERT_EQ(previous % 2, 1) << "wait " << i << ": a pause after no reply";
-            EXPECT_EQ(w.ms, kWaits.at(previous).afterReplyMs)
-                << "wait " << i << ": the pause after the reply of state " << previous;
-            pauses.insert(previous);
+            ASSERT_TRUE(previous && !isSendState(*previous))
+                << "wait " << i << ": a pause after no reply";
+            EXPECT_EQ(w.ms, kWaits.at(*previous).afterReplyMs)
+                << "wait " << i << ": the pause after the reply of state " << number(*previous);
+            pauses.insert(*previous);
         }
         previous = w.step;
     }
@@ -82,12 +90,16 @@ TEST_F(LinkWaitsTest, EveryWaitOfTheMasterLoopIsItsFixedOne) {
         return host_.masterRefreshes >= 18 && reqConfigUpload == 0 && reqConfigDownload == 0;
     }));
     host_.onMasterRefresh = [](int) {};
-    std::set<int> replies;
-    std::set<int> pauses;
+    std::set<LinkState> replies;
+    std::set<LinkState> pauses;
     checkWaits(record_.waits(), replies, pauses);
-    EXPECT_EQ(replies, (std::set<int>{1, 3, 5, 7, 9}));
+    EXPECT_EQ(replies, (std::set{LinkState::WritePageReply, LinkState::ReadPageReply,
+                                 LinkState::WriteConfigBlockReply, LinkState::ReadConfigBlockReply,
+                                 LinkState::IdentifyReply}));
     // A master's answer to the identification is followed by no pause.
-    EXPECT_EQ(pauses, (std::set<int>{1, 3, 5, 7}));
+    EXPECT_EQ(pauses,
+              (std::set{LinkState::WritePageReply, LinkState::ReadPageReply,
+                        LinkState::WriteConfigBlockReply, LinkState::ReadConfigBlockReply}));
 }
 
 TEST_F(LinkWaitsTest, EveryWaitOfThePlayerLoopIsItsFixedOne) {
@@ -102,9 +114,11 @@ TEST_F(LinkWaitsTest, EveryWaitOfThePlayerLoopIsItsFixedOne) {
         return host_.playerRefreshes >= 7 && reqPlayerWrite == 0 && reqLegalTableSend == 0;
     }));
     host_.onPlayerRefresh = [](int) {};
-    std::set<int> replies;
-    std::set<int> pauses;
+    std::set<LinkState> replies;
+    std::set<LinkState> pauses;
     checkWaits(record_.waits(), replies, pauses);
-    EXPECT_EQ(replies, (std::set<int>{9, 11, 13, 15}));
-    EXPECT_EQ(pauses, (std::set<int>{9, 11, 13, 15}));
+    const std::set playerReplies{LinkState::IdentifyReply, LinkState::WritePlayerBlockReply,
+                                 LinkState::ReadPlayerBlockReply, LinkState::SendLegalTableReply};
+    EXPECT_EQ(replies, playerReplies);
+    EXPECT_EQ(pauses, playerReplies);
 }
