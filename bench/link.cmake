@@ -8,7 +8,9 @@ add_dependencies(link_bench r4720-sim)
 # nothing).
 add_executable(fault_recovery_bench ${CMAKE_CURRENT_LIST_DIR}/fault_recovery_bench.cpp)
 target_link_libraries(fault_recovery_bench PRIVATE kve2esupport benchmark::benchmark)
-target_include_directories(fault_recovery_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/e2e/faults)
+# The rows and their link states: headers only.
+target_include_directories(fault_recovery_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/e2e/faults
+  ${CMAKE_SOURCE_DIR}/manager)
 target_compile_definitions(fault_recovery_bench PRIVATE
   FAULT_MATRIX_PROGRAM="$<TARGET_FILE:fault_matrix_test>")
 add_dependencies(fault_recovery_bench fault_matrix_test)

@@ -40,6 +40,10 @@ constexpr std::size_t kMaxOutput = 64 * 1024;
 // before the queue is seen holding them: unseen that long, they count as read.
 constexpr auto kHeldUnseenLimit = std::chrono::milliseconds(20);
 constexpr int kHeldPollMs = 1;
+// A traced reply is timed when it has reached the client's queue, where the link looks for it at
+// the end of its wait: the kernel moves what the unit writes there in a work of its own, which a
+// busy machine runs late. Beyond the link's longest wait a later time shows nothing more.
+constexpr int kDeliveryLimitMs = 1100;
 
 struct Options {
     std::string link;
@@ -177,8 +181,9 @@ class Pty {
                 // fixed wait.
                 flush();
                 if (verbose) {
+                    const double sent = reply.now.empty() ? monotonicMs() : deliveredAt();
                     dump("<-", request, arrived);
-                    dump("->", reply.now, monotonicMs());
+                    dump("->", reply.now, sent);
                 }
             }
         }
@@ -203,6 +208,13 @@ class Pty {
         if (verbose)
             dump("->", held_, monotonicMs());
         held_.clear();
+    }
+    // When what was written has reached the client's queue (its side of the line has bytes to
+    // read), or the client has written again: then it has read the reply, or given up on it.
+    double deliveredAt() const {
+        pollfd fds[2] = {{slave_, POLLIN, 0}, {master_, POLLIN, 0}};
+        poll(fds, 2, kDeliveryLimitMs);
+        return monotonicMs();
     }
     void flush() {
         while (!output_.empty()) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "link/usb_step.h"
+
 namespace faults {
 
 struct Fault {
@@ -36,20 +38,20 @@ struct Place {
     Work work;
     int command;  // the request that gets the fault
     int index;
-    int replyState;   // the state of the link's machine that waits for and takes its reply
-    int replyWaitMs;  // how long the link sleeps before it takes that request's reply
+    LinkState replyState;  // the state of the link's machine that waits for and takes its reply
+    int replyWaitMs;       // how long the link sleeps before it takes that request's reply
 };
 
 inline constexpr std::array<Place, 9> kPlaces{{
-    {"StatusRead", Work::StatusRead, 1, 0, 3, 100},
-    {"PageWrite", Work::PageWrite, 2, 0, 1, 100},
-    {"UploadAtBlock0", Work::Upload, 3, 0, 7, 60},
-    {"UploadAtBlock64", Work::Upload, 3, 64, 7, 60},
-    {"UploadAtBlock127", Work::Upload, 3, 127, 7, 60},
-    {"DownloadAtBlock0", Work::Download, 4, 0, 5, 60},
-    {"DownloadAtBlock64", Work::Download, 4, 64, 5, 60},
-    {"DownloadAtBlock127", Work::Download, 4, 127, 5, 60},
-    {"PlayerLayout", Work::PlayerRead, 1, 0, 13, 100},
+    {"StatusRead", Work::StatusRead, 1, 0, LinkState::ReadPageReply, 100},
+    {"PageWrite", Work::PageWrite, 2, 0, LinkState::WritePageReply, 100},
+    {"UploadAtBlock0", Work::Upload, 3, 0, LinkState::ReadConfigBlockReply, 60},
+    {"UploadAtBlock64", Work::Upload, 3, 64, LinkState::ReadConfigBlockReply, 60},
+    {"UploadAtBlock127", Work::Upload, 3, 127, LinkState::ReadConfigBlockReply, 60},
+    {"DownloadAtBlock0", Work::Download, 4, 0, LinkState::WriteConfigBlockReply, 60},
+    {"DownloadAtBlock64", Work::Download, 4, 64, LinkState::WriteConfigBlockReply, 60},
+    {"DownloadAtBlock127", Work::Download, 4, 127, LinkState::WriteConfigBlockReply, 60},
+    {"PlayerLayout", Work::PlayerRead, 1, 0, LinkState::ReadPlayerBlockReply, 100},
 }};
 
 struct Row {
@@ -71,8 +73,8 @@ inline std::optional<Row> rowNamed(const std::string& name) {
 
 // The test of one row, registered under FaultRow.<place>_<fault>.
 void registerRow(const Row& row);
-// The row's link failed a step that got no fault: the machine was too busy for the row to show
-// anything, and it is to be run again.
-bool rowDisturbed();
+// Why the row is to be run again, empty when it is not: its link failed a step that got no
+// fault, and the trace shows the reply to that step came after the link's wait for it ended.
+std::string rowDisturbance();
 
 }  // namespace faults

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -42,11 +43,33 @@ std::string readWhole(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A row's exit code when its link failed a step that got no fault.
+// A row's exit code when the machine made its link fail a step that got no fault: the trace
+// shows the reply to that step after the end of the link's wait for it.
 constexpr int kDisturbed = 3;
 // A disturbance comes in bursts, when the machine is busiest; a row runs again until one run
 // shows its fault.
 constexpr int kAttempts = 5;
+// What a row's child says when it is to be run again.
+constexpr char kDisturbedLine[] = "disturbed: ";
+
+// Why the row's run was disturbed, from its output.
+std::string disturbance(const std::string& output) {
+    const std::size_t at = output.find(kDisturbedLine);
+    if (at == std::string::npos)
+        return "(no reason given)";
+    const std::size_t from = at + sizeof kDisturbedLine - 1;
+    return output.substr(from, output.find('\n', from) - from);
+}
+
+// Every row run again, with the reason, is added to a file of the build tree: how often the
+// machine disturbed the rows over many runs of the suite is read there.
+void noteRunAgain(const std::string& row, int attempt, const std::string& why) {
+    std::ofstream out(FAULT_RERUN_LOG, std::ios::app);
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+    out << when << ' ' << row << " attempt " << attempt << ": " << why << '\n';
+}
 // Rows of a place that run at once. A sanitized build is a few times slower: more rows at once
 // would leave the link's fixed waits too short for a reply.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -114,9 +137,13 @@ class PlaceRows : public testing::Test {
                     continue;
                 const std::string log = r->log + "." + std::to_string(r->attempts);
                 const int code = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-                if (code == kDisturbed && r->attempts < kAttempts && start(*r)) {
-                    std::printf("%s: run again (attempt %d)\n", r->row.c_str(), r->attempts);
-                    continue;
+                if (code == kDisturbed && r->attempts < kAttempts) {
+                    const std::string why = disturbance(readWhole(log));
+                    std::printf("%s: run again after attempt %d: %s\n", r->row.c_str(), r->attempts,
+                                why.c_str());
+                    noteRunAgain(r->row, r->attempts, why);
+                    if (start(*r))
+                        continue;
                 }
                 r->done = true;
                 --left;
@@ -155,8 +182,9 @@ int main(int argc, char** argv) {
         }
         faults::registerRow(*row);
         GTEST_FLAG_SET(filter, "FaultRow.*");
+        // A recorded failure fails the row, disturbed or not.
         const int result = RUN_ALL_TESTS();
-        return faults::rowDisturbed() ? kDisturbed : result;
+        return result == 0 && !faults::rowDisturbance().empty() ? kDisturbed : result;
     } else {
         for (const faults::Place& place : faults::kPlaces)
             testing::RegisterTest("FaultMatrix", place.name, nullptr, nullptr, __FILE__, __LINE__,

@@ -37,17 +37,18 @@ using kv::test::Wait;
 using kv::test::WaitKind;
 
 // The link's fixed waits around a recovery and the states it asks for them in.
-constexpr int kIdentifyReplyState = 9;
+constexpr LinkState kIdentifyReplyState = LinkState::IdentifyReply;
 constexpr int kIdentifyWaitMs = 500;
 constexpr int kDetectionPeriodMs = 500;
-constexpr int kPlayerReadState = 12;
+constexpr LinkState kPlayerReadState = LinkState::ReadPlayerBlock;
 constexpr int kAfterPlayerIdentifiedMs = 100;
-constexpr int kMasterReadReplyState = 3;
-constexpr int kPlayerReadReplyState = 13;
+constexpr LinkState kMasterReadReplyState = LinkState::ReadPageReply;
+constexpr LinkState kPlayerReadReplyState = LinkState::ReadPlayerBlockReply;
 constexpr int kReadReplyWaitMs = 100;
 constexpr int kLevelBar = 5;  // a horizontal bar: the byte of page 0 is its position
 
-bool disturbedRow = false;
+// Why the row is to be run again; empty while nothing says so.
+std::string disturbance;
 
 // When a wait of the link ends at the earliest, on the clock of the simulator's trace (both are
 // the system's monotonic clock).
@@ -86,9 +87,30 @@ bool isGoodReply(const TraceFrame& request, const TraceFrame& reply) {
     return reply.command == request.command && reply.payload.size() == payload;
 }
 
-// The link failed a step where no fault was placed: on a machine this busy the row shows
-// nothing about the faults, and is run again.
+// True when `state` is the one that waits for and takes the reply to a request of `command`.
+bool takesReplyOf(LinkState state, int command) {
+    switch (command) {
+        case CMD_READ_BLOCK:
+            return state == LinkState::ReadPageReply || state == LinkState::ReadPlayerBlockReply;
+        case CMD_WRITE_BLOCK:
+            return state == LinkState::WritePageReply || state == LinkState::WritePlayerBlockReply;
+        case CMD_READ_LARGE:
+            return state == LinkState::ReadConfigBlockReply;
+        case CMD_WRITE_LARGE:
+            return state == LinkState::WriteConfigBlockReply ||
+                   state == LinkState::SendLegalTableReply;
+        case CMD_IDENTIFY:
+            return state == LinkState::IdentifyReply;
+        default:
+            return false;
+    }
+}
+
+// The link failed a step where no fault was placed, and the trace shows the machine made it
+// fail: the row shows nothing about the faults and is run again.
 struct Disturbed {};
+// The row has recorded why it fails and ends here.
+struct RowFailed {};
 
 class FaultRow : public ConfigCommandsTest {
   public:
@@ -98,8 +120,8 @@ class FaultRow : public ConfigCommandsTest {
         try {
             run();
         } catch (const Disturbed&) {
-            disturbedRow = true;
-            std::printf("the link failed a step that got no fault: the row is to be run again\n");
+            std::printf("disturbed: %s\n", disturbance.c_str());
+        } catch (const RowFailed&) {
         }
     }
 
@@ -107,7 +129,7 @@ class FaultRow : public ConfigCommandsTest {
     void TearDown() override {
         ConfigCommandsTest::TearDown();  // the window's end joins the link first
         sim_.reset();
-        if ((HasFailure() || disturbedRow) && trace_)
+        if ((HasFailure() || !disturbance.empty()) && trace_)
             printTrace();
         waits_.reset();
     }
@@ -130,6 +152,9 @@ class FaultRow : public ConfigCommandsTest {
             checkRecovery(*faulted);
         else
             checkWorkDoneAfterResends(*faulted);
+        if (HasFatalFailure())
+            return;
+        checkNoUnplannedIdentification();
         EXPECT_TRUE(form_->formEnabled()) << "the window ends disabled";
         EXPECT_EQ(ConnectionState.load(), csConnected);
         // A download that did not end is told in one box; nothing else is.
@@ -156,7 +181,8 @@ class FaultRow : public ConfigCommandsTest {
         std::printf("the waits the link asked for since (ms from, kind, state, ms):\n");
         for (const Wait& w : waitsSinceMark())
             std::printf("%9.1f %s %3d %5d\n", endMs(w) - w.ms - start,
-                        w.kind == WaitKind::Sleep ? "sleep    " : "detection", w.step, w.ms);
+                        w.kind == WaitKind::Sleep ? "sleep    " : "detection",
+                        static_cast<int>(w.step), w.ms);
     }
 
     std::vector<Wait> waitsSinceMark() const {
@@ -166,7 +192,7 @@ class FaultRow : public ConfigCommandsTest {
     }
 
     // The first wait from `from` on that is a sleep in `step`, or all.size().
-    static std::size_t findSleep(const std::vector<Wait>& all, std::size_t from, int step) {
+    static std::size_t findSleep(const std::vector<Wait>& all, std::size_t from, LinkState step) {
         for (std::size_t i = from; i < all.size(); ++i)
             if (all[i].kind == WaitKind::Sleep && all[i].step == step)
                 return i;
@@ -201,13 +227,94 @@ class FaultRow : public ConfigCommandsTest {
         return n;
     }
 
-    // waitFor that gives up as soon as the link fails a step the row did not plan.
+    // Every identification since the fault was placed is one the row explains; the first one
+    // that is not is judged by the trace.
+    void checkNoUnplannedIdentification() {
+        if (identifiesSinceMark() <= planned_)
+            return;
+        const auto& all = frames();
+        int n = 0;
+        for (std::size_t i = mark_; i < all.size(); ++i)
+            if (isRequest(all[i], CMD_IDENTIFY) && ++n > planned_)
+                failedStepWithoutFault(i);
+    }
+
+    // waitFor that ends as soon as the link fails a step the row did not plan.
     template <class Pred>
     bool await(Pred done) {
         const bool held = waitFor([&] { return done() || identifiesSinceMark() > planned_; });
-        if (identifiesSinceMark() > planned_)
-            throw Disturbed{};
+        checkNoUnplannedIdentification();
         return held;
+    }
+
+    // The link failed a step that got no fault and identified the unit again at frame
+    // `identify`. The machine made the step fail only when the trace shows that the reply to the
+    // step's request came after the end of the link's wait for it, or not at all because the
+    // unit had not taken the request by then (the link's recovery purges what the unit has not
+    // read): then the row is to be run again. Anything else is a fault of the link, and the row
+    // fails here.
+    [[noreturn]] void failedStepWithoutFault(std::size_t identify) {
+        const auto& all = frames();
+        const std::vector<Wait> waits = waits_->waits();
+        // The step that failed: the last reply wait to end before the unit took the
+        // identification request (it was sent after that wait and the failed read).
+        std::optional<std::size_t> failed;
+        for (std::size_t i = 0; i < waits.size(); ++i)
+            if (kv::test::isReplyWait(waits[i]) && endMs(waits[i]) < all[identify].atMs)
+                failed = i;
+        if (!failed) {
+            ADD_FAILURE() << "the unit was identified again before the link waited for a reply";
+            throw RowFailed{};
+        }
+        const Wait& wait = waits[*failed];
+        // Its request went after the link had taken the reply before it: the pause after that
+        // reply counts from that moment; without a pause, after the end of the wait before.
+        double after = 0;
+        if (*failed > 0) {
+            const Wait& before = waits[*failed - 1];
+            after = kv::test::isReplyWait(before) ? endMs(before) : endMs(before) - before.ms;
+        }
+        std::optional<std::size_t> request;
+        for (std::size_t i = 0; i < identify; ++i)
+            if (all[i].request && all[i].atMs > after)
+                request = i;
+        const double start = mark_ < all.size() ? all[mark_].atMs : 0;
+        char step[320];
+        if (!request) {
+            std::snprintf(step, sizeof step,
+                          "the link failed its step in state %d, which got no fault: the unit had "
+                          "not taken its request when the link's %d ms wait from %.1f ms ended",
+                          static_cast<int>(wait.step), wait.ms, endMs(wait) - wait.ms - start);
+            disturbance = step;
+            throw Disturbed{};
+        }
+        const TraceFrame& sent = all[*request];
+        std::snprintf(step, sizeof step, "request %d:%d at %.1f ms", sent.command, sent.index,
+                      sent.atMs - start);
+        if (!takesReplyOf(wait.step, sent.command)) {
+            ADD_FAILURE() << "the link failed the step of " << step << ", which its wait in state "
+                          << static_cast<int>(wait.step) << " is not for";
+            throw RowFailed{};
+        }
+        const bool replied = *request + 1 < identify && !all[*request + 1].request;
+        const double late = replied ? all[*request + 1].atMs - endMs(wait) : 0;
+        char text[480];
+        if (replied && late > 0) {
+            std::snprintf(text, sizeof text,
+                          "the link failed the step of %s, which got no fault: its reply came "
+                          "%.1f ms after the end of the link's %d ms wait for it",
+                          step, late, wait.ms);
+            disturbance = text;
+            throw Disturbed{};
+        }
+        if (replied)
+            std::snprintf(text, sizeof text,
+                          "its reply came %.1f ms before the end of the link's %d ms wait for it",
+                          -late, wait.ms);
+        else
+            std::snprintf(text, sizeof text, "the unit sent no reply to it");
+        ADD_FAILURE() << "the link failed the step of " << step << ", which got no fault: " << text;
+        throw RowFailed{};
     }
 
     // The unit's configuration as it is now, saved by the simulator. The control lines are taken
@@ -290,14 +397,6 @@ class FaultRow : public ConfigCommandsTest {
         }
     }
 
-    // The link failed the step before the faults that should fail it were in. That is what a
-    // reply too late for the link's fixed wait on a busy machine gives too, so the row is run
-    // again; a link that gives up too early does so every time.
-    [[noreturn]] void gaveUp(int faults) {
-        std::printf("the link gave up after %d faults in a row\n", faults);
-        throw Disturbed{};
-    }
-
     // False: the i-th frame, a request, got a reply that is not its good one, or none; none yet
     // when nothing has followed it.
     std::optional<bool> answeredWell(std::size_t i) {
@@ -311,20 +410,18 @@ class FaultRow : public ConfigCommandsTest {
     // place and got no good reply); the index of the last one.
     std::optional<std::size_t> waitForFaultedRequests() {
         std::vector<std::size_t> hit;
-        int gaveUpAfter = 0;
         const auto collect = [&] {
             hit.clear();
             const auto& all = frames();
             for (std::size_t i = mark_; i < all.size(); ++i) {
                 if (isRequest(all[i], CMD_IDENTIFY) &&
                     (int(hit.size()) < fault_.count || !fault_.failsStep)) {
-                    // Right behind a fault the link gave up too early; before any, it failed a
-                    // step that got none, and the row can show nothing.
-                    if (!hit.empty() && hit.back() + 2 >= i) {
-                        gaveUpAfter = int(hit.size());
-                        return true;
-                    }
-                    throw Disturbed{};
+                    // Before the faults that fail the step were all in: right behind a refusal
+                    // the link gave up too early, unless the refusal came too late for it.
+                    if (!hit.empty())
+                        std::printf("the link gave up after %zu %s in a row\n", hit.size(),
+                                    hit.size() == 1 ? "fault" : "faults");
+                    failedStepWithoutFault(i);
                 }
                 if (isRequest(all[i], place_.command, place_.index) &&
                     answeredWell(i) == std::optional<bool>(false))
@@ -355,8 +452,6 @@ class FaultRow : public ConfigCommandsTest {
             ADD_FAILURE() << "the fault did not come";
             return std::nullopt;
         }
-        if (gaveUpAfter > 0)
-            gaveUp(gaveUpAfter);
         planned_ = fault_.failsStep ? 1 : 0;  // the recovery identifies the unit again
         // A refused request is sent again as it was, at once: nothing else goes in between.
         const auto& all = frames();
@@ -375,8 +470,10 @@ class FaultRow : public ConfigCommandsTest {
         planned_ = 1;  // until the resend is seen: the link might give up instead
         ASSERT_TRUE(await([&] { return answeredWell(resent).has_value(); }));
         planned_ = 0;
-        if (isRequest(frames()[resent], CMD_IDENTIFY))
-            gaveUp(fault_.count);
+        if (isRequest(frames()[resent], CMD_IDENTIFY)) {
+            std::printf("the link gave up instead of sending the refused request again\n");
+            failedStepWithoutFault(resent);
+        }
         EXPECT_TRUE(isRequest(frames()[resent], place_.command, place_.index) &&
                     frames()[resent].payload == frames()[faulted].payload)
             << "the refused request was not sent again";
@@ -413,7 +510,6 @@ class FaultRow : public ConfigCommandsTest {
                 EXPECT_EQ(unitConfig(), onPc_);
                 break;
         }
-        EXPECT_EQ(identifiesSinceMark(), 0) << "the link gave up";
     }
 
     // A refused request is sent again at once: the link asks for its reply wait once per
@@ -672,8 +768,8 @@ void registerRow(const Row& row) {
                           [row]() -> testing::Test* { return new FaultRow(row); });
 }
 
-bool rowDisturbed() {
-    return disturbedRow;
+std::string rowDisturbance() {
+    return disturbance;
 }
 
 }  // namespace faults

@@ -1,6 +1,7 @@
 // The request trace r4720-sim writes with --verbose: one line per request it received
 // ("<- C0 01 00") and one per reply it sent ("-> C0 01 00 ..."), bytes as they went over the line,
-// each after a line "@ MS" with the time it was taken or sent.
+// each after a line "@ MS" with the time it was taken or, for a reply, when it reached the
+// client's queue.
 #pragma once
 
 #include <cstdint>
