@@ -15,7 +15,7 @@ DEB_PACKAGES = cmake g++ make pkg-config qt6-base-dev libftdi1-dev libusb-1.0-0-
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build test check run run-player sanitize asan clean dist
+.PHONY: deps configure build test check run run-player sanitize asan tsan clean dist
 
 deps:
 	@missing=""; for p in $(DEB_PACKAGES); do \
@@ -80,6 +80,7 @@ soak: build
 # targets, in one clang++ tree (libFuzzer is clang's); ThreadSanitizer over the tests labelled
 # tsan (kv4720_gtest ... TSAN): the link and the programs where the window and the link worker run
 # together. The sanitizers' options come with the tests (tests/CMakeLists.txt).
+# `make asan` and `make tsan` only build their tree.
 CLANG ?= clang
 CLANGXX ?= clang++
 asan: deps
@@ -87,11 +88,14 @@ asan: deps
 	  -DKV4720_SANITIZE=ON -DKV4720_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-asan -j $(JOBS)
 
+tsan: deps
+	cmake -S . -B $(BUILD)-tsan -DKV4720_TSAN=ON -DKV4720_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-tsan -j $(JOBS) --target kv4720_tsan_programs
+
 sanitize: asan
 	cd $(BUILD)-asan && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300 \
 	  -L 'unit|gui|wm|e2e|fuzz'
-	cmake -S . -B $(BUILD)-tsan -DKV4720_TSAN=ON -DKV4720_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD)-tsan -j $(JOBS) --target kv4720_tsan_programs
+	$(MAKE) tsan
 	@# Two -L select the tests that carry both labels.
 	cd $(BUILD)-tsan && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300 --no-tests=error \
 	  -L tsan -LE e2e
