@@ -11,11 +11,11 @@ CMAKE_FLAGS ?=
 DEB_PACKAGES = cmake g++ make pkg-config qt6-base-dev libftdi1-dev libusb-1.0-0-dev \
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev \
   fonts-wine poppler-utils desktop-file-utils xdg-utils xdotool libglib2.0-bin openbox \
-  x11-utils libxcb1-dev
+  x11-utils libxcb1-dev ccache
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build test run run-player sanitize clean dist
+.PHONY: deps configure build test check run run-player sanitize asan tsan clean dist
 
 deps:
 	@missing=""; for p in $(DEB_PACKAGES); do \
@@ -35,16 +35,21 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
 
+# Every test CI runs: the plain tree's, then the sanitizer trees' with the fuzz targets.
+check: test
+	$(MAKE) sanitize
+
 # The distributable folder $(BUILD)/dist: install, Telk/ (the manager) and Driver/ (the udev rule).
 dist: configure
 	cmake --build $(BUILD) -j $(JOBS) --target dist
 
-# Every fuzz target for FUZZ_RUNS executions, by hand (CI runs each for a few seconds): four at a
-# time at a low priority; logs, inputs found and a summary in $(BUILD)/tests/fuzz/long.
+# Every fuzz target of the ASan tree for FUZZ_RUNS executions, by hand (CI runs each for a few
+# seconds): four at a time at a low priority; logs, inputs found and a summary in
+# $(BUILD)-asan/tests/fuzz/long.
 FUZZ_RUNS ?= 10000000
 .PHONY: fuzz-long
-fuzz-long: build
-	tests/fuzz/long_run.sh $(BUILD)/tests/fuzz/fuzz_targets.txt $(FUZZ_RUNS) 4
+fuzz-long: asan
+	tests/fuzz/long_run.sh $(BUILD)-asan/tests/fuzz/fuzz_targets.txt $(FUZZ_RUNS) 4
 
 # The manager against the device emulator: r4720-sim serves a pseudo-terminal at
 # $(BUILD)/r4720.tty and the manager reaches it through KV4720_DEVICE. The manager runs in
@@ -71,21 +76,33 @@ run-player:
 soak: build
 	cd $(BUILD) && ./bin/kv4720_soak --seconds 600 --unplug-every 7000 --edit-every 500
 
-# AddressSanitizer (leaks included) + UBSan over the unit, gui, wm and e2e tests, and ThreadSanitizer
-# over the link and the programs where the window and the link worker run together. The
-# sanitizers' options come with the tests (tests/CMakeLists.txt).
-TSAN_TARGETS = link_test link_libftdi_test emulator_test link_pty_test window_e2e_test \
-  manager_e2e_test kv4720 r4720-sim
-sanitize: deps
-	cmake -S . -B $(BUILD)-asan -DKV4720_SANITIZE=ON -DKV4720_BENCH=OFF -DKV4720_FUZZ=OFF $(CMAKE_FLAGS)
+# AddressSanitizer (leaks included) + UBSan over the unit, gui, wm and e2e tests and the fuzz
+# targets, in one clang++ tree (libFuzzer is clang's); ThreadSanitizer over the tests labelled
+# tsan (kv4720_gtest ... TSAN): the link and the programs where the window and the link worker run
+# together. The sanitizers' options come with the tests (tests/CMakeLists.txt).
+# `make asan` and `make tsan` only build their tree.
+CLANG ?= clang
+CLANGXX ?= clang++
+asan: deps
+	cmake -S . -B $(BUILD)-asan -DCMAKE_C_COMPILER=$(CLANG) -DCMAKE_CXX_COMPILER=$(CLANGXX) \
+	  -DKV4720_SANITIZE=ON -DKV4720_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300 -L 'unit|gui|wm|e2e'
-	cmake -S . -B $(BUILD)-tsan -DKV4720_TSAN=ON -DKV4720_BENCH=OFF -DKV4720_FUZZ=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD)-tsan -j $(JOBS) --target $(TSAN_TARGETS)
-	cd $(BUILD)-tsan && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300 -E _NOT_BUILT -LE e2e
+
+tsan: deps
+	cmake -S . -B $(BUILD)-tsan -DKV4720_TSAN=ON -DKV4720_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-tsan -j $(JOBS) --target kv4720_tsan_programs
+
+sanitize: asan
+	cd $(BUILD)-asan && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300 \
+	  -L 'unit|gui|wm|e2e|fuzz'
+	$(MAKE) tsan
+	@# Two -L select the tests that carry both labels.
+	cd $(BUILD)-tsan && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300 --no-tests=error \
+	  -L tsan -LE e2e
 	@# Apart: the link's fixed reply waits over a pseudo-terminal leave little room for sanitized
 	@# windows, workers and simulators beside other tests.
-	cd $(BUILD)-tsan && ctest --output-on-failure -j $(TSAN_E2E_JOBS) --timeout 300 -E _NOT_BUILT -L e2e
+	cd $(BUILD)-tsan && ctest --output-on-failure -j $(TSAN_E2E_JOBS) --timeout 300 \
+	  --no-tests=error -L tsan -L e2e
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan

@@ -2,7 +2,7 @@
 # its own (Xvfb, typed into with xdotool) for the ending with a modal window open.
 find_program(KV4720_XVFB Xvfb)
 find_program(KV4720_XDOTOOL xdotool)
-kv4720_gtest(manager_e2e_test e2e
+kv4720_gtest(manager_e2e_test e2e TSAN
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/manager_e2e_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/manager_modal_end_test.cpp
   LIBS kve2esupport Threads::Threads)

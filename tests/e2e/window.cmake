@@ -1,7 +1,7 @@
 # The main window in this process with its link worker against r4720-sim over a pseudo-terminal,
 # offscreen: a level moved on the master panel, the player layout, the Config menu's transfers,
 # the editor's edit reaching the master, and the Report menu.
-kv4720_gtest(window_e2e_test e2e GUI_MAIN
+kv4720_gtest(window_e2e_test e2e GUI_MAIN TSAN
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/master_panel/level_write_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/player/player_e2e_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/config_commands/config_transfer_fixture.h

@@ -71,8 +71,16 @@ void noteRunAgain(const std::string& row, int attempt, const std::string& why) {
     out << when << ' ' << row << " attempt " << attempt << ": " << why << '\n';
 }
 // Rows of a place that run at once. A sanitized build is a few times slower: more rows at once
-// would leave the link's fixed waits too short for a reply.
+// would leave the link's fixed waits too short for a reply. GCC names its sanitizers with macros,
+// clang 14 only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KV4720_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KV4720_SANITIZED 1
+#endif
+#endif
+#ifdef KV4720_SANITIZED
 constexpr int kAtOnce = 3;
 #else
 constexpr int kAtOnce = 9;

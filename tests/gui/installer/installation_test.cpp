@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QEvent>
 #include <QSignalSpy>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -524,12 +525,18 @@ class FileSizeLimit {
 };
 
 TEST_F(InstallerTest, CopyThatFailsPartWayEndsTheProgramWithoutALauncher) {
-    writeFile(dist_ + "/Telk/help/kv4720_eng.chm", QByteArray(512 * 1024, 'h'));
+    // The limit lies above every other file of the folder (a program's size depends on how it was
+    // built: a sanitizer's runtime may be linked into it) and below the help file.
+    qint64 largest = 0;
+    for (const QString& name : filesUnder(dist_))
+        largest = std::max(largest, QFileInfo(dist_ + "/" + name).size());
+    const qint64 cap = largest + 64 * 1024;
+    writeFile(dist_ + "/Telk/help/kv4720_eng.chm", QByteArray(2 * cap, 'h'));
     ScriptedDialogs dialogs;
     TForm1& form = start();
     walkToSummary();
     {
-        FileSizeLimit limit(256 * 1024);
+        FileSizeLimit limit(static_cast<rlim_t>(cap));
         EXPECT_TRUE(programEndsAfter([&] { click(form.BtnGoFw); }));
     }
     EXPECT_FALSE(form.isVisible());

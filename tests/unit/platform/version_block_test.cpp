@@ -110,23 +110,23 @@ TEST(VersionBlock, ParsesTranslationsAndTablesInOrder) {
 }
 
 TEST(VersionBlock, MalformedBlocksAreRefused) {
-    const std::size_t n = kBlock.size();
+    constexpr std::size_t n = kBlock.size();
     const std::pair<const char*, std::function<void(Bytes&)>> cases[] = {
         {"magic", [](Bytes& b) { b[3] ^= 1; }},
         {"layout version", [](Bytes& b) { put(b, vb::kLayoutVersionAt, 2, 2); }},
         {"reserved", [](Bytes& b) { put(b, vb::kReservedAt, 1, 2); }},
         {"length below header",
          [](Bytes& b) { put(b, vb::kBlockLengthAt, vb::kHeaderSize - 1, 4); }},
-        {"length past the end", [n](Bytes& b) { put(b, vb::kBlockLengthAt, n + 1, 4); }},
+        {"length past the end", [](Bytes& b) { put(b, vb::kBlockLengthAt, n + 1, 4); }},
         {"length huge", [](Bytes& b) { put(b, vb::kBlockLengthAt, 0xFFFFFFFF, 4); }},
-        {"length cuts last value", [n](Bytes& b) { put(b, vb::kBlockLengthAt, n - 1, 4); }},
+        {"length cuts last value", [](Bytes& b) { put(b, vb::kBlockLengthAt, n - 1, 4); }},
         {"translations past the end", [](Bytes& b) { put(b, vb::kTranslationCountAt, 0xFFFF, 2); }},
         {"strings past the end", [](Bytes& b) { put(b, vb::kStringCountAt, 4, 2); }},
         {"bytes left over", [](Bytes& b) { put(b, vb::kStringCountAt, 2, 2); }},
         {"key past the end", [](Bytes& b) { put(b, kFirstKeyLengthAt, 0xFFFF, 2); }},
         {"value past the end", [](Bytes& b) { put(b, kFirstValueLengthAt, 0xFFFF, 2); }},
         {"extra byte counted",
-         [n](Bytes& b) {
+         [](Bytes& b) {
              b.push_back(0);
              put(b, vb::kBlockLengthAt, n + 1, 4);
          }},
