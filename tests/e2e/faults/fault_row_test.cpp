@@ -87,6 +87,16 @@ bool isGoodReply(const TraceFrame& request, const TraceFrame& reply) {
     return reply.command == request.command && reply.payload.size() == payload;
 }
 
+// What a reply to `request` was, for the reader of a failure.
+std::string replyKind(const TraceFrame& request, const TraceFrame& reply) {
+    if (isGoodReply(request, reply))
+        return "a good reply";
+    if (reply.command == REPLY_NAK)
+        return "a refusal";
+    return "command " + std::to_string(reply.command) + " with " +
+           std::to_string(reply.payload.size()) + " bytes";
+}
+
 // True when `state` is the one that waits for and takes the reply to a request of `command`.
 bool takesReplyOf(LinkState state, int command) {
     switch (command) {
@@ -282,8 +292,9 @@ class FaultRow : public ConfigCommandsTest {
         char step[320];
         if (!request) {
             std::snprintf(step, sizeof step,
-                          "the link failed its step in state %d, which got no fault: the unit had "
-                          "not taken its request when the link's %d ms wait from %.1f ms ended",
+                          "the link failed its step in state %d, where the row planned no "
+                          "failure: the unit had not taken its request when the link's %d ms wait "
+                          "from %.1f ms ended",
                           static_cast<int>(wait.step), wait.ms, endMs(wait) - wait.ms - start);
             disturbance = step;
             throw Disturbed{};
@@ -301,19 +312,22 @@ class FaultRow : public ConfigCommandsTest {
         char text[480];
         if (replied && late > 0) {
             std::snprintf(text, sizeof text,
-                          "the link failed the step of %s, which got no fault: its reply came "
-                          "%.1f ms after the end of the link's %d ms wait for it",
+                          "the link failed the step of %s, where the row planned no failure: "
+                          "its reply came %.1f ms after the end of the link's %d ms wait for it",
                           step, late, wait.ms);
             disturbance = text;
             throw Disturbed{};
         }
+        // The step may be the faulted request itself, refused: the row planned no failure there.
         if (replied)
             std::snprintf(text, sizeof text,
-                          "its reply came %.1f ms before the end of the link's %d ms wait for it",
-                          -late, wait.ms);
+                          "its reply (%s) came %.1f ms before the end of the link's %d ms wait "
+                          "for it",
+                          replyKind(sent, all[*request + 1]).c_str(), -late, wait.ms);
         else
             std::snprintf(text, sizeof text, "the unit sent no reply to it");
-        ADD_FAILURE() << "the link failed the step of " << step << ", which got no fault: " << text;
+        ADD_FAILURE() << "the link failed the step of " << step
+                      << ", where the row planned no failure: " << text;
         throw RowFailed{};
     }
 
