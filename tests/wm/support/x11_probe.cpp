@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -88,21 +90,39 @@ std::optional<FramedWindow> framedNow(QWidget* window, QString* why = nullptr) {
     FramedWindow framed;
     framed.client = QRect(onRoot->dst_x, onRoot->dst_y, geometry->width, geometry->height);
     framed.extents = QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
-    // Qt has caught up with the window manager's last word. (Qt's frameGeometry() is no
-    // measure: Qt keeps the frame it first saw until the window moves.)
-    if (window->geometry() != framed.client) {
+    // Qt has caught up with the window manager's last word: it has taken every event the server
+    // sent before these replies, and both the widget and its native window stand where the
+    // server has them. Qt moves and resizes a window from the native window's place, which a
+    // position read while the window manager reparents it can leave wrong until the next event
+    // comes; the widget's place alone does not show it. (Qt's frameGeometry() is no measure: Qt
+    // keeps the frame it first saw until the window moves.)
+    QCoreApplication::processEvents();
+    const QRect native =
+        window->windowHandle() != nullptr ? window->windowHandle()->geometry() : QRect();
+    if (window->geometry() != framed.client || native != framed.client) {
         QString text;
-        QDebug(&text) << "Qt sees" << window->geometry() << "the server" << framed.client;
+        QDebug(&text) << "Qt sees" << window->geometry() << "its native window" << native
+                      << "the server" << framed.client;
         return notYet(text);
     }
     return framed;
+}
+
+// For the reader of a failed wait: what the window was last seen as.
+void tellNotFramed(QWidget* window, const QString& why) {
+    std::fprintf(
+        stderr, "%s was not framed as expected: %s\n",
+        qPrintable(window->objectName().isEmpty() ? window->windowTitle() : window->objectName()),
+        qPrintable(why));
 }
 
 }  // namespace
 
 std::optional<FramedWindow> waitUntilFramed(QWidget* window, std::chrono::seconds limit) {
     std::optional<FramedWindow> framed;
-    pumpUntil([&] { return (framed = framedNow(window)).has_value(); }, limit);
+    QString why;
+    if (!pumpUntil([&] { return (framed = framedNow(window, &why)).has_value(); }, limit))
+        tellNotFramed(window, why);
     return framed;
 }
 
@@ -110,14 +130,21 @@ std::optional<FramedWindow> waitUntilFramedAs(
     QWidget* window, const std::function<bool(const FramedWindow&)>& settled,
     std::chrono::seconds limit) {
     std::optional<FramedWindow> last;
-    pumpUntil(
+    QString why;
+    const bool held = pumpUntil(
         [&] {
-            const std::optional<FramedWindow> framed = framedNow(window);
-            if (framed)
+            const std::optional<FramedWindow> framed = framedNow(window, &why);
+            if (framed) {
                 last = framed;
+                QString seen;
+                QDebug(&seen) << "framed as" << framed->client << "in" << framed->extents;
+                why = seen;
+            }
             return framed && settled(*framed);
         },
         limit);
+    if (!held)
+        tellNotFramed(window, why);
     return last;
 }
 
