@@ -10,10 +10,10 @@
 
 #include "link/link_waits.h"
 
-// How GoogleTest prints a state of the link's machine in a failed expectation: by its number, as
+// A state of the link's machine in a failed expectation or a test's message: by its number, as
 // the link's files name them. Beside the type, where GoogleTest looks for it.
-inline void PrintTo(LinkState state, std::ostream* out) {
-    *out << "state " << static_cast<int>(state);
+inline std::ostream& operator<<(std::ostream& out, LinkState state) {
+    return out << static_cast<int>(state);
 }
 
 namespace kv::test {
@@ -49,7 +49,7 @@ inline bool isReplyWait(const Wait& w) {
 inline std::ostream& operator<<(std::ostream& out, const AskedWait& w) {
     if (!w.step)
         return out << "{detection timer " << w.ms << " ms}";
-    return out << "{sleep " << w.ms << " ms in state " << static_cast<int>(*w.step) << "}";
+    return out << "{sleep " << w.ms << " ms in state " << *w.step << "}";
 }
 
 class LinkWaitRecord : public link_waits::WaitWatcher {

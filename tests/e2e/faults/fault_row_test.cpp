@@ -304,7 +304,7 @@ class FaultRow : public ConfigCommandsTest {
                       sent.atMs - start);
         if (!takesReplyOf(wait.step, sent.command)) {
             ADD_FAILURE() << "the link failed the step of " << step << ", which its wait in state "
-                          << static_cast<int>(wait.step) << " is not for";
+                          << wait.step << " is not for";
             throw RowFailed{};
         }
         const bool replied = *request + 1 < identify && !all[*request + 1].request;

@@ -97,8 +97,7 @@ std::optional<FramedWindow> framedNow(QWidget* window, QString* why = nullptr) {
     // comes; the widget's place alone does not show it. (Qt's frameGeometry() is no measure: Qt
     // keeps the frame it first saw until the window moves.)
     QCoreApplication::processEvents();
-    const QRect native =
-        window->windowHandle() != nullptr ? window->windowHandle()->geometry() : QRect();
+    const QRect native = window->windowHandle()->geometry();  // winId() above made it
     if (window->geometry() != framed.client || native != framed.client) {
         QString text;
         QDebug(&text) << "Qt sees" << window->geometry() << "its native window" << native

@@ -37,10 +37,6 @@ const std::map<LinkState, StateWaits> kWaits = {
     {LinkState::SendLegalTableReply, {1000, 100}},
 };
 
-int number(LinkState state) {
-    return static_cast<int>(state);
-}
-
 // Each wait against the table; gives the reply states seen and those followed by a pause.
 void checkWaits(const std::vector<Wait>& waits, std::set<LinkState>& replies,
                 std::set<LinkState>& pauses) {
@@ -49,15 +45,15 @@ void checkWaits(const std::vector<Wait>& waits, std::set<LinkState>& replies,
         const Wait& w = waits[i];
         ASSERT_EQ(w.kind, WaitKind::Sleep) << "wait " << i;
         if (kv::test::isReplyWait(w)) {
-            ASSERT_EQ(kWaits.count(w.step), 1u) << "wait " << i << " in state " << number(w.step);
+            ASSERT_EQ(kWaits.count(w.step), 1u) << "wait " << i << " in state " << w.step;
             EXPECT_EQ(w.ms, kWaits.at(w.step).replyWaitMs)
-                << "wait " << i << " for the reply in state " << number(w.step);
+                << "wait " << i << " for the reply in state " << w.step;
             replies.insert(w.step);
         } else {
             ASSERT_TRUE(previous && !isSendState(*previous))
                 << "wait " << i << ": a pause after no reply";
             EXPECT_EQ(w.ms, kWaits.at(*previous).afterReplyMs)
-                << "wait " << i << ": the pause after the reply of state " << number(*previous);
+                << "wait " << i << ": the pause after the reply of state " << *previous;
             pauses.insert(*previous);
         }
         previous = w.step;
