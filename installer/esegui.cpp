@@ -9,12 +9,16 @@
 #include <cerrno>
 #include <chrono>
 
+#include <QFile>
+
+#include "installer/error_pass_through.h"
 #include "installer/inst.h"
 #include "installer/install_places.h"
+#include "installer/install_values.h"
 #include "installer/process_scan.h"
+#include "installer/program_trust.h"
 #include "platform/main_thread_waker.h"
 #include "platform/message_box.h"
-#include "platform/write_all.h"
 
 extern char** environ;
 
@@ -42,8 +46,10 @@ TThreadLancio::~TThreadLancio() {
 }
 
 void TThreadLancio::Resume() {
-    if (!thread_.joinable())
-        thread_ = std::thread([this] { run(); });
+    if (thread_.joinable())
+        return;
+    driverPackage_ = QFile::encodeName(DriverPackage).toStdString();
+    thread_ = std::thread([this] { run(); });
 }
 
 void TThreadLancio::run() {
@@ -99,16 +105,18 @@ void TThreadLancio::Execute() {
     if (::pipe2(errors, O_CLOEXEC) == 0) {
         ::fcntl(errors[0], F_SETFL, O_NONBLOCK);
         driverErrorsFd_ = errors[0];
+        passThrough_ = std::make_unique<ErrorPassThrough>();
     }
     struct ClosePipe {
-        int& fd;
+        TThreadLancio& thread;
         ~ClosePipe() {
-            if (fd >= 0)
-                ::close(fd);
-            fd = -1;
+            if (thread.driverErrorsFd_ >= 0)
+                ::close(thread.driverErrorsFd_);
+            thread.driverErrorsFd_ = -1;
+            thread.passThrough_.reset();
         }
-    } closePipe{driverErrorsFd_};
-    const pid_t driver = startDriverPackage(errors[1]);
+    } closePipe{*this};
+    const pid_t driver = startDriverPackage(trustedDriverPackage(), errors[1]);
     if (errors[1] >= 0)
         ::close(errors[1]);
     // A package that could not start ends the wait at once.
@@ -122,7 +130,23 @@ void TThreadLancio::Execute() {
     }
 }
 
-pid_t TThreadLancio::startDriverPackage(int errorsFd) const {
+std::string TThreadLancio::trustedDriverPackage() {
+    if (::geteuid() != 0)
+        return driverPackage_;  // the user runs what is theirs to run
+    const ProgramTrust trust = checkRootMayRun(driverPackage_);
+    if (trust.trusted())
+        return trust.program;
+    // No package is no fault: the installation goes on without, as without a "Driver" folder.
+    if (trust.error != ENOENT) {
+        driverRefused_ = QFile::decodeName(QByteArray::fromStdString(trust.refused));
+        driverRefusal_ = trust.reason;
+    }
+    return {};
+}
+
+pid_t TThreadLancio::startDriverPackage(const std::string& path, int errorsFd) const {
+    if (path.empty())
+        return -1;
     char name[] = "kv4720-udev-rule";
     static_assert(sizeof name == sizeof kDriverPackageName);
     char* const argv[] = {name, nullptr};
@@ -132,7 +156,7 @@ pid_t TThreadLancio::startDriverPackage(int errorsFd) const {
     if (errorsFd >= 0)
         ::posix_spawn_file_actions_adddup2(&actions, errorsFd, STDERR_FILENO);
     pid_t pid = -1;
-    const int started = ::posix_spawn(&pid, kDriverPackagePath, &actions, nullptr, argv, environ);
+    const int started = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
     ::posix_spawn_file_actions_destroy(&actions);
     return started == 0 ? pid : -1;
 }
@@ -147,8 +171,7 @@ void TThreadLancio::readDriverErrors() {
             continue;
         if (n <= 0)
             return;  // nothing more for now, or the end
-        // Passed on as well, so that a terminal shows it as when the package wrote there.
-        kv::writeAll(STDERR_FILENO, buffer, std::size_t(n));
+        passThrough_->pass(buffer, std::size_t(n));
         const std::size_t room = kDriverErrorsKept - driverErrors_.size();
         driverErrors_.append(buffer, std::min(room, std::size_t(n)));
     }
@@ -185,7 +208,8 @@ bool TThreadLancio::sleepMs(int ms) {
 }
 
 bool TThreadLancio::IsDPInstRunning() {
-    const std::optional<bool> runs = processNamedRuns("DPInst", processFolder_);
+    // Only the installer's own user's: any user may start a program of that name.
+    const std::optional<bool> runs = processNamedRuns("DPInst", ::getuid(), processFolder_);
     if (!runs) {
         showProcessListFailure();
         return false;

@@ -9,10 +9,12 @@
 #include <QString>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+class ErrorPassThrough;
 class TForm1;
 
 namespace kv {
@@ -48,6 +50,10 @@ class TThreadLancio : public QObject {
     bool driverPackageFailed() const { return driverFailed_; }
     int driverPackageStatus() const { return driverStatus_; }
     QString driverPackageReason() const;
+    // Why an installation as root did not start the driver package: the file or folder refused
+    // and what is wrong with it; empty when it was not refused.
+    const QString& driverPackageRefused() const { return driverRefused_; }
+    const QString& driverPackageRefusal() const { return driverRefusal_; }
 
     // Where the process list is read from; /proc unless a test points elsewhere.
     void setProcessFolder(std::string folder) { processFolder_ = std::move(folder); }
@@ -61,13 +67,17 @@ class TThreadLancio : public QObject {
     // Whether a driver installer process ("DPInst...") runs. When the process list cannot be
     // read, a box says so and the answer is false.
     bool IsDPInstRunning();
-    // The driver package as a new process, its standard error into `errorsFd` (its own when -1),
+    // The driver package to run: DriverPackage, which an installation as root runs only when no
+    // other user can change it (else it notes why and gives an empty path).
+    std::string trustedDriverPackage();
+    // The program `path` as a new process, its standard error into `errorsFd` (its own when -1),
     // or -1 when it could not start.
-    pid_t startDriverPackage(int errorsFd) const;
+    pid_t startDriverPackage(const std::string& path, int errorsFd) const;
     // False when the installation was abandoned before the process ended; else its wait status
     // is kept.
     bool waitForExit(pid_t pid);
-    // Takes what the package has written to its standard error so far, without waiting.
+    // Takes what the package has written to its standard error so far, and passes it on, without
+    // waiting.
     void readDriverErrors();
     // False when the installation was abandoned during the sleep.
     bool sleepMs(int ms);
@@ -77,6 +87,8 @@ class TThreadLancio : public QObject {
 
     std::atomic<bool> terminated_{false};
     std::string processFolder_ = "/proc";
+    // DriverPackage as the thread found it when it was started.
+    std::string driverPackage_;
     std::thread thread_;
     kv::MainThreadWaker* waker_ = nullptr;
 
@@ -93,7 +105,10 @@ class TThreadLancio : public QObject {
     // The read end of the package's standard error while Execute runs, and the start of what
     // came through it.
     int driverErrorsFd_ = -1;
+    std::unique_ptr<ErrorPassThrough> passThrough_;
     std::string driverErrors_;
+    QString driverRefused_;
+    QString driverRefusal_;
 };
 
 extern TThreadLancio* ThreadLancio;
@@ -103,6 +118,10 @@ extern TThreadLancio* ThreadLancio;
 // installer does not run `asRoot`); or, when the package wrote the rule but udev did not reload
 // it, the commands that load it.
 QString driverPackageFailureText(int status, const QString& reason, bool asRoot);
+
+// The warning that an installation as root did not start the driver package, as `refused` (the
+// package or a folder above it) is not root's alone: `reason` says what is wrong with it.
+QString driverPackageRefusedText(const QString& refused, const QString& reason);
 
 // Copies the manager's folder into DestDir and makes the desktop launcher, as the wizard's
 // choices say. 0 when the installation goes on; the copy's error when it failed: the error was

@@ -21,7 +21,8 @@ class FolderClaim {
     // failed, with `failedPath` the folder it was about.
     int take(int source, int top, const std::string& topPath, std::string& failedPath);
 
-    // Gives every folder taken its owner, group and mode back, the deepest first.
+    // Gives every folder taken its owner, group and mode back, the deepest first; what was put in
+    // them stays. Nothing more is given back after that.
     void giveBack();
 
   private:

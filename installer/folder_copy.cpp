@@ -161,8 +161,7 @@ class Copier {
 };
 
 // A system copy goes only into folders that hold nothing it does not bring. They are looked at
-// once they are root's, so nothing can be put there after the look; a folder that is refused
-// gets its owner and mode back, with nothing copied.
+// once they are root's, so nothing can be put there after the look.
 CopyResult claimForSystem(FolderClaim& claim, int from, int to, const std::string& toPath,
                           const std::vector<std::string>& alsoHeld) {
     std::string failedPath;
@@ -181,7 +180,7 @@ CopyResult claimForSystem(FolderClaim& claim, int from, int to, const std::strin
 }  // namespace
 
 CopyResult copyFolderInto(const QString& from, const QString& to, CopyOwner owner,
-                          const std::vector<std::string>& alsoHeld) {
+                          const std::vector<std::string>& alsoHeld, FolderClaim* claim) {
     const std::string source = QFile::encodeName(from).toStdString();
     const std::string target = QFile::encodeName(to).toStdString();
     const Fd in(::open(source.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -193,13 +192,14 @@ CopyResult copyFolderInto(const QString& from, const QString& to, CopyOwner owne
     const Fd out = installfs::openFolderPath(target, {true, copier.newFolderMode()}, error);
     if (!out.valid())
         return failure(error, target);
-    if (owner == CopyOwner::System) {
-        FolderClaim claim;
-        if (CopyResult refused = claimForSystem(claim, in.get(), out.get(), target, alsoHeld);
-            refused.error != 0) {
-            claim.giveBack();
-            return refused;
-        }
-    }
-    return copier.copyFolder(in.get(), source, out.get(), target);
+    if (owner != CopyOwner::System)
+        return copier.copyFolder(in.get(), source, out.get(), target);
+    FolderClaim ownClaim;
+    FolderClaim& taken = claim != nullptr ? *claim : ownClaim;
+    CopyResult result = claimForSystem(taken, in.get(), out.get(), target, alsoHeld);
+    if (result.error == 0)
+        result = copier.copyFolder(in.get(), source, out.get(), target);
+    if (result.error != 0)
+        taken.giveBack();
+    return result;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class FolderClaim;
+
 struct CopyResult {
     int error = 0;         // 0, or the errno of the step that failed
     QString path;          // the file or folder that step was about
@@ -32,6 +34,10 @@ enum class CopyOwner {
 // are copied as links. Stops at the first failure and leaves what was copied until then.
 // `alsoHeld`: names in `to` itself that a system copy finds there without taking them for
 // foreign (the manager's own files, which the installation gives their owner itself).
+// A system copy that fails gives the folders it took over their owners and modes back. With
+// `claim`, those it took stay in it when it succeeds, for the caller to give back should the
+// installation fail after the copy.
 CopyResult copyFolderInto(const QString& from, const QString& to,
                           CopyOwner owner = CopyOwner::Caller,
-                          const std::vector<std::string>& alsoHeld = {});
+                          const std::vector<std::string>& alsoHeld = {},
+                          FolderClaim* claim = nullptr);

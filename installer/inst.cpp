@@ -61,6 +61,7 @@ TForm1::TForm1(QWidget* Owner, const QString& installerPath) : QWidget(Owner) {
 
     resetInstallValues();
     SourceDir = sourceDirFor(installerPath);
+    DriverPackage = driverPackageFor(installerPath);
     readManagerVersion();
 
     ThreadLancio = new TThreadLancio(true);

@@ -23,8 +23,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
   public:
-    // `installerPath`: the installer's executable, beside which the manager's folder "Telk"
-    // lies. Reads the manager's version values and creates the installation thread suspended.
+    // `installerPath`: the installer's executable, beside which the manager's folder "Telk" and
+    // the driver package's folder "Driver" lie. Reads the manager's version values and creates the
+    // installation thread suspended.
     explicit TForm1(QWidget* Owner = nullptr,
                     const QString& installerPath = QCoreApplication::applicationFilePath());
     // Abandons a running installation and joins its thread.

@@ -15,7 +15,7 @@ QString programFilesFolder();
 // The folder whose launchers every user's desktop shows.
 QString launcherFolder();
 
-// The driver package, started from the installer's current folder with its own name as
-// argument 0.
-inline constexpr char kDriverPackagePath[] = "./Driver/kv4720-udev-rule";
+// The driver package, in the folder "Driver" beside the installer (never the current folder,
+// which anyone may have chosen), started with its own name as argument 0.
+inline constexpr char kDriverPackageFolder[] = "Driver";
 inline constexpr char kDriverPackageName[] = "kv4720-udev-rule";

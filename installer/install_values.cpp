@@ -3,16 +3,19 @@
 #include <QFileInfo>
 #include <cerrno>
 
+#include "installer/install_places.h"
 #include "platform/show_last_error.h"
 #include "platform/version_block.h"
 
 QString SourceDir;
+QString DriverPackage;
 QString DestDir;
 QString AppDescription;
 QString AppVersionTag;
 
 void resetInstallValues() {
     SourceDir.clear();
+    DriverPackage.clear();
     DestDir.clear();
     AppDescription.clear();
     AppVersionTag.clear();
@@ -21,6 +24,11 @@ void resetInstallValues() {
 QString sourceDirFor(const QString& installerPath) {
     // The folder of the executable, whatever the installer's file is called.
     return QFileInfo(installerPath).absolutePath() + QStringLiteral("/Telk");
+}
+
+QString driverPackageFor(const QString& installerPath) {
+    return QFileInfo(installerPath).absolutePath() + u'/' + QLatin1String(kDriverPackageFolder) +
+           u'/' + QLatin1String(kDriverPackageName);
 }
 
 QString cutVersionTag(const QString& fileVersion) {

@@ -6,6 +6,8 @@
 
 // The folder that holds the manager's files: the installer's folder followed by "/Telk".
 extern QString SourceDir;
+// The driver package: "Driver/kv4720-udev-rule" in the installer's folder.
+extern QString DriverPackage;
 // The chosen installation root; the installation appends the installation folder's name to it.
 extern QString DestDir;
 // FileDescription of the manager's executable: the launcher's name. Empty when unread.
@@ -13,11 +15,14 @@ extern QString AppDescription;
 // FileVersion of the manager's executable cut to its first two parts ("1.0.0.0" gives "1_0").
 extern QString AppVersionTag;
 
-// Puts the four back to what the program starts with: all empty.
+// Puts the five back to what the program starts with: all empty.
 void resetInstallValues();
 
 // The folder beside the installer's executable that holds the manager's files.
 QString sourceDirFor(const QString& installerPath);
+
+// The driver package beside the installer's executable.
+QString driverPackageFor(const QString& installerPath);
 
 // A FileVersion value cut to a folder-name tag: each "." becomes "_", and the text ends just
 // before the second one. "1.0.0.0" gives "1_0", "2.15.3" gives "2_15", "3.1" gives "3_1".

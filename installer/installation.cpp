@@ -5,20 +5,19 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QPushButton>
-#include <cerrno>
 #include <cstring>
 
 #include "installer/desktop_entry.h"
 #include "installer/driver/driver_package_codes.h"
 #include "installer/esegui.h"
+#include "installer/folder_claim.h"
 #include "installer/folder_copy.h"
 #include "installer/inst.h"
 #include "installer/install_places.h"
 #include "installer/install_values.h"
+#include "installer/launcher_file.h"
 #include "installer/manager_files.h"
-#include "platform/atomic_file.h"
 #include "platform/message_box.h"
 #include "platform/static_text.h"
 
@@ -30,7 +29,11 @@ void TThreadLancio::FinishInstallation(TThreadLancio*) {
     }
     TForm1* form = Form1;
     // Without the rule the R4720 cannot be used: say so before the installation goes on.
-    if (driverPackageFailed())
+    if (!driverPackageRefused().isEmpty())
+        kv::messageBox(form,
+                       driverPackageRefusedText(driverPackageRefused(), driverPackageRefusal()),
+                       QStringLiteral("Warning"), kv::MsgButtons::Ok, kv::MsgIcon::Warning);
+    else if (driverPackageFailed())
         kv::messageBox(form,
                        driverPackageFailureText(driverPackageStatus(), driverPackageReason(),
                                                 ::geteuid() == 0),
@@ -66,8 +69,7 @@ QString driverPackageFailureText(int status, const QString& reason, bool asRoot)
     const QString ending = WIFEXITED(status)
                                ? QStringLiteral("ended with code %1").arg(WEXITSTATUS(status))
                                : QStringLiteral("was ended by signal %1").arg(WTERMSIG(status));
-    const QString package = shellQuoted(
-        QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromLatin1(kDriverPackagePath))));
+    const QString package = shellQuoted(QDir::cleanPath(DriverPackage));
     QString text =
         QStringLiteral("The USB rule for the R4720 was not installed: the driver package ") +
         ending + u'.';
@@ -84,6 +86,18 @@ QString driverPackageFailureText(int status, const QString& reason, bool asRoot)
     return text + package + QStringLiteral("\nthen plug the R4720 in again.");
 }
 
+QString driverPackageRefusedText(const QString& refused, const QString& reason) {
+    // Joined, not formatted: the paths may hold "%1".
+    return QStringLiteral("The USB rule for the R4720 was not installed: the driver package \"") +
+           DriverPackage + QStringLiteral("\" was not started, as \"") + refused +
+           QStringLiteral("\" ") + reason +
+           QStringLiteral(
+               ". An installation as root runs no program that another user could have "
+               "changed.\n\nTo install the rule, put the installer's folder where only root may "
+               "change it and run the installer from there again; then plug the R4720 in "
+               "again.");
+}
+
 int InstallApplication(TForm1* Form) {
     if (!Form->CheckPathInst->isChecked())
         return 0;
@@ -91,12 +105,16 @@ int InstallApplication(TForm1* Form) {
     // the users of the USB device; anyone else installs for themselves.
     const bool system = ::geteuid() == 0;
     const std::optional<gid_t> group = system ? deviceGroup() : std::nullopt;
-    CopyResult copy = system
-                          ? copyFolderInto(SourceDir, DestDir, CopyOwner::System, sharedFileNames())
-                          : copyFolderInto(SourceDir, DestDir, CopyOwner::Caller);
+    // The user's folders that a system copy takes over, until the installation is complete.
+    FolderClaim claim;
+    CopyResult copy =
+        system ? copyFolderInto(SourceDir, DestDir, CopyOwner::System, sharedFileNames(), &claim)
+               : copyFolderInto(SourceDir, DestDir, CopyOwner::Caller);
     if (copy.error == 0 && group)
         copy = shareManagerFiles(DestDir, *group);
     if (copy.error != 0) {
+        // Not installed: the folders go back to their owners as they were, with what was copied.
+        claim.giveBack();
         // What the copy itself reports, then its result value; the program ends there, before
         // any launcher could point to a half-copied manager. An entry that is not the
         // installation's came into the folder after the wizard looked at it.
@@ -132,9 +150,5 @@ int CreateLink(QString& folder, const QString& linkPath, const QString& descript
     launcher.workingDir = folder;
     folder += QStringLiteral("/kv4720");
     launcher.program = folder;
-    if (!QDir().mkpath(QFileInfo(linkPath).absolutePath()))
-        return errno != 0 ? errno : EIO;
-    const kv::FileResult written =
-        kv::writeFileAtomic(linkPath, desktopEntryText(launcher).toUtf8());
-    return written ? 0 : written.error;
+    return writeLauncherFile(linkPath, desktopEntryText(launcher).toUtf8());
 }

@@ -49,9 +49,29 @@ int giveToGroup(int fd, gid_t group) {
     return 0;
 }
 
-// The file in place as it is, when it is a regular file with this one name: 0 when it was given
-// to the group, -1 when it must be replaced, else the errno.
-int shareExisting(int folder, const std::string& name, gid_t group) {
+// A new file of the group's holding `bytes`, renamed over whatever stands at `name`: a
+// descriptor that another process opened on the old file writes into nothing the installation
+// keeps.
+int writeShared(int folder, const std::string& name, const QByteArray& bytes, gid_t group) {
+    int error = 0;
+    std::string part;
+    Fd out = installfs::createPartFile(folder, part, error);
+    if (!out.valid())
+        return error;
+    if (!kv::writeAll(out.get(), bytes.constData(), std::size_t(bytes.size())))
+        error = lastError();
+    if (error == 0)
+        error = giveToGroup(out.get(), group);
+    // On the disk before it takes the name: the manager never rewrites a table it finds.
+    if (error == 0 && ::fsync(out.get()) != 0)
+        error = lastError();
+    return installfs::commitPart(folder, std::move(out), part, name, error);
+}
+
+// What the file in place holds, when it is a regular file with this one name: 0 with `bytes`
+// read, -1 when it is to be made anew with the first-start contents, else the errno. A second
+// name of some other file is never read: its bytes are not the manager's to share.
+int readExisting(int folder, const std::string& name, QByteArray& bytes) {
     struct stat named {};
     if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? -1 : lastError();
@@ -59,30 +79,26 @@ int shareExisting(int folder, const std::string& name, gid_t group) {
         return EISDIR;
     if (!S_ISREG(named.st_mode) || named.st_nlink != 1)
         return -1;
-    // Opened only to be sure it is still the file looked at: nothing is read or written.
     const Fd fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened {};
     if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || opened.st_dev != named.st_dev ||
         opened.st_ino != named.st_ino || !S_ISREG(opened.st_mode) || opened.st_nlink != 1)
         return -1;
-    return giveToGroup(fd.get(), group);
-}
-
-// A new file with the first-start contents, renamed over whatever stands in its place.
-int createShared(int folder, const ManagerFile& file, gid_t group) {
-    int error = 0;
-    std::string part;
-    Fd out = installfs::createPartFile(folder, part, error);
-    if (!out.valid())
-        return error;
-    if (!kv::writeAll(out.get(), file.defaults.constData(), std::size_t(file.defaults.size())))
-        error = lastError();
-    if (error == 0)
-        error = giveToGroup(out.get(), group);
-    // On the disk before it takes the name: the manager never rewrites a table it finds.
-    if (error == 0 && ::fsync(out.get()) != 0)
-        error = lastError();
-    return installfs::commitPart(folder, std::move(out), part, file.name, error);
+    // What it held when it was looked at: a writer that goes on meanwhile adds nothing.
+    bytes.resize(qsizetype(opened.st_size));
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return lastError();
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return 0;
 }
 
 }  // namespace
@@ -133,9 +149,10 @@ CopyResult shareManagerFiles(const QString& folder, gid_t group) {
     if (!dir.valid())
         return {error, folder};
     for (const ManagerFile& file : managerFiles()) {
-        error = shareExisting(dir.get(), file.name, group);
-        if (error < 0)
-            error = createShared(dir.get(), file, group);
+        QByteArray bytes;
+        error = readExisting(dir.get(), file.name, bytes);
+        if (error <= 0)
+            error = writeShared(dir.get(), file.name, error == 0 ? bytes : file.defaults, group);
         if (error != 0)
             return {error, folder + u'/' + QFile::decodeName(QByteArray::fromStdString(file.name))};
     }

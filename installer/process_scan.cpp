@@ -3,6 +3,8 @@
 #include <dirent.h>
 
 #include <cctype>
+#include <charconv>
+#include <cstring>
 #include <memory>
 
 #include "platform/regular_file.h"
@@ -38,9 +40,33 @@ bool readStat(const std::string& file, std::string& name, char& state) {
     return true;
 }
 
+// The real user id of the process from the "Uid:" line of its status file (real, effective,
+// saved and file system ids).
+std::optional<uid_t> readRealUser(const std::string& file) {
+    const kv::FileBytes status =
+        kv::readRegularFile(QString::fromStdString(file), 64 * 1024, kv::Overlong::Refuse);
+    if (!status.result)
+        return std::nullopt;  // the process ended meanwhile
+    const std::string text = status.bytes.toStdString();
+    // The name on the first line is written with its line breaks escaped.
+    const std::size_t line = text.find("\nUid:");
+    if (line == std::string::npos)
+        return std::nullopt;
+    const std::size_t digits = text.find_first_not_of(" \t", line + std::strlen("\nUid:"));
+    if (digits == std::string::npos)
+        return std::nullopt;
+    uid_t uid = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data() + digits, end, uid);
+    if (error != std::errc() || stop == end || (*stop != '\t' && *stop != ' '))
+        return std::nullopt;
+    return uid;
+}
+
 }  // namespace
 
-std::optional<bool> processNamedRuns(std::string_view prefix, const std::string& processFolder) {
+std::optional<bool> processNamedRuns(std::string_view prefix, uid_t user,
+                                     const std::string& processFolder) {
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(processFolder.c_str()), ::closedir);
     if (!folder)
         return std::nullopt;
@@ -54,7 +80,9 @@ std::optional<bool> processNamedRuns(std::string_view prefix, const std::string&
         // Z: ended, waiting for its parent; X: being removed.
         if (state == 'Z' || state == 'X')
             continue;
-        if (name.starts_with(prefix))
+        if (!name.starts_with(prefix))
+            continue;
+        if (readRealUser(processFolder + '/' + entry->d_name + "/status") == user)
             return true;
     }
     return false;

@@ -1,6 +1,6 @@
 // The distributable folder as a user meets it: the wizard started over build/dist (its
-// installer's folder, and its current folder, so its real driver package runs) installs into a
-// temporary root. A folder name with "%" is refused for the desktop icon; the folder then chosen
+// installer's folder, so its real driver package runs) from another current folder installs into
+// a temporary root. A folder name with "%" is refused for the desktop icon; the folder then chosen
 // holds blanks, quotes, a "$", a backquote, an apostrophe and non-ASCII letters. The launcher
 // must validate, and GLib's launcher (gio launch) must start the manager from it: as an
 // ordinary user of the device group when the test runs as root, against r4720-sim, polling the
@@ -88,7 +88,7 @@ class DistInstall : public testing::Test {
         }
         chmod(temp_.file("bin/udevadm").c_str(), 0755);
         previousDir_ = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dist_.string())));
+        ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(temp_.path())));
         qputenv("KV4720_INSTALL_ROOT", QByteArray::fromStdString(temp_.file("opt")));
         qputenv("KV4720_LAUNCHER_DIR", QByteArray::fromStdString(temp_.file("applications")));
         qputenv("KV4720_UDEV_RULES_DIR", QByteArray::fromStdString(temp_.file("rules.d")));

@@ -4,6 +4,7 @@
 //   fail    says why on its standard error, what to do on the next line, and ends with code 3
 //   unloaded ends at once with the code of a rule written but not reloaded by udev
 //   killed  is ended at once by SIGKILL
+//   noisy   writes a line and then 256 KiB to its standard error, and ends with code 0
 //   dpinst  starts a child named "DPInstFake" and ends; the child runs until released
 //   lower   the same with a child named "dpinstfake"
 //   hang    runs itself until released
@@ -65,6 +66,12 @@ int main(int argc, char** argv) {
     if (mode == "fail") {
         std::fputs("kv4720-udev-rule: the reason it failed\nwhat to do instead\n", stderr);
         return 3;
+    }
+    if (mode == "noisy") {
+        std::fputs("kv4720-udev-rule: a lot to say\n", stderr);
+        const std::string more(256 * 1024, 'n');
+        std::fwrite(more.data(), 1, more.size(), stderr);
+        return 0;
     }
     if (mode == "unloaded")
         return kDriverRuleNotReloaded;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <ostream>
 
+#include "installation_helpers.h"
 #include "installer/manager_files.h"
 #include "installer_fixture.h"
 
@@ -24,7 +25,11 @@ namespace {
 
 using kv::DialogAnswer;
 using kv::ScriptedDialogs;
+using kv::test::asNobody;
+using kv::test::FileSizeLimit;
+using kv::test::filesUnder;
 using kv::test::pumpUntil;
+using kv::test::writeNew;
 
 // The texts STfinish showed on the screen, in order, and how often it was painted.
 class PaintedTexts : public QObject {
@@ -46,40 +51,6 @@ class PaintedTexts : public QObject {
   private:
     kv::StaticText* text_;
 };
-
-QStringList filesUnder(const QString& folder) {
-    QStringList names;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names << it.next().mid(folder.size() + 1);
-    names.sort();
-    return names;
-}
-
-// Runs `make` in a child process that is the ordinary user "nobody"; true when it returned true.
-// The child only makes system calls: this process has threads.
-bool asNobody(const std::function<bool()>& make) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool made =
-            ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0 && make();
-        ::_exit(made ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
-// A new file holding `text`, made with system calls only.
-bool writeNew(const char* path, const char* text) {
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const ssize_t length = ssize_t(std::strlen(text));
-    const bool written = ::write(fd, text, std::size_t(length)) == length;
-    return ::close(fd) == 0 && written;
-}
 
 // An entry as lstat sees it: owner, group and mode, when it last changed (a change of owner or
 // mode included) and when it was last written.
@@ -503,26 +474,6 @@ TEST_F(InstallerTest, CopyThatCannotStartEndsTheProgramWithoutALauncher) {
     EXPECT_FALSE(form.Bfinish->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(launchers()));
 }
-
-// The file size limit stands in for a disk that fills up part-way through the copy.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-  private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 TEST_F(InstallerTest, CopyThatFailsPartWayEndsTheProgramWithoutALauncher) {
     // The limit lies above every other file of the folder (a program's size depends on how it was

@@ -198,6 +198,40 @@ INSTANTIATE_TEST_SUITE_P(
                 nullptr}),
     [](const testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
 
+// A process of the earlier installation's user that holds a name list open for writing: once the
+// file is the device group's, what it writes lands in nothing that the installation keeps.
+TEST_F(ManagerFiles, AKeptFileIsANewFileWithTheOldContents) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "an installation as root";
+    const QString folder = temp_.filePath("KV4720_1_0");
+    const QString zones = folder + "/zone.txt";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeBytes(zones, "Hall\r\nStage\r\n");
+    ASSERT_EQ(::chown(encode(zones).constData(), kUser, kUserGroup), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(encode(zones).constData(), &before), 0);
+    const int held = ::open(encode(zones).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+
+    ASSERT_EQ(shareManagerFiles(folder, kDeviceGroup).error, 0);
+    ASSERT_EQ(::pwrite(held, "Mine", 4, 0), 4);
+    struct stat heldState {};
+    ASSERT_EQ(::fstat(held, &heldState), 0);
+    ::close(held);
+
+    struct stat after {};
+    ASSERT_EQ(::stat(encode(zones).constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(readBytes(zones), "Hall\r\nStage\r\n");
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(after.st_gid, kDeviceGroup);
+    EXPECT_EQ(after.st_mode & 07777, kSharedFileMode);
+    // The old file is left as its user had it, and no longer in the folder.
+    EXPECT_EQ(heldState.st_uid, kUser);
+    EXPECT_EQ(heldState.st_nlink, 0u);
+    EXPECT_EQ(entries(folder), managerFileNames());
+}
+
 TEST_F(ManagerFiles, FolderInAFilesPlaceFails) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "an installation as root";

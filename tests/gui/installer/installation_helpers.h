@@ -1,0 +1,75 @@
+// What the installation tests share: the files under a folder, an ordinary user's doings, and a
+// disk that fills up part-way.
+#pragma once
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QString>
+#include <QStringList>
+#include <csignal>
+#include <cstring>
+#include <functional>
+
+namespace kv::test {
+
+inline QStringList filesUnder(const QString& folder) {
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << it.next().mid(folder.size() + 1);
+    names.sort();
+    return names;
+}
+
+// Runs `make` in a child process that is the ordinary user "nobody"; true when it returned true.
+// The child only makes system calls: this process has threads.
+inline bool asNobody(const std::function<bool()>& make) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool made =
+            ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0 && make();
+        ::_exit(made ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// A new file holding `text`, made with system calls only.
+inline bool writeNew(const char* path, const char* text) {
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const ssize_t length = ssize_t(std::strlen(text));
+    const bool written = ::write(fd, text, std::size_t(length)) == length;
+    return ::close(fd) == 0 && written;
+}
+
+// The file size limit stands in for a disk that fills up part-way through the copy.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+  private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+}  // namespace kv::test
