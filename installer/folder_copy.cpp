@@ -199,7 +199,7 @@ CopyResult copyFolderInto(const QString& from, const QString& to, CopyOwner owne
     CopyResult result = claimForSystem(taken, in.get(), out.get(), target, alsoHeld);
     if (result.error == 0)
         result = copier.copyFolder(in.get(), source, out.get(), target);
-    if (result.error != 0)
-        taken.giveBack();
+    if (result.error != 0 && claim == nullptr)
+        ownClaim.giveBack();
     return result;
 }

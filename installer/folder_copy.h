@@ -34,9 +34,9 @@ enum class CopyOwner {
 // are copied as links. Stops at the first failure and leaves what was copied until then.
 // `alsoHeld`: names in `to` itself that a system copy finds there without taking them for
 // foreign (the manager's own files, which the installation gives their owner itself).
-// A system copy that fails gives the folders it took over their owners and modes back. With
-// `claim`, those it took stay in it when it succeeds, for the caller to give back should the
-// installation fail after the copy.
+// A system copy that fails gives the folders it took over their owners and modes back; with
+// `claim`, they are held in it instead, for the caller to give back on any failure of the
+// installation, the copy's included.
 CopyResult copyFolderInto(const QString& from, const QString& to,
                           CopyOwner owner = CopyOwner::Caller,
                           const std::vector<std::string>& alsoHeld = {},

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "installer/error_pass_through.h"
 
@@ -30,29 +31,32 @@ void fill(int fd) {
 }
 
 // Passes `size` bytes to `target` on another thread; false when it did not return within a
-// minute (it waits for a reader then: the fault).
-bool passReturns(int target, std::size_t size) {
+// minute (it waits for a reader then: the fault). `reader` is then read empty, so that the
+// waiting write goes on and the test ends with its failure.
+bool passReturns(int target, int reader, std::size_t size) {
     auto passing = std::async(std::launch::async, [target, size] {
         ErrorPassThrough through(target);
         const std::string text(size, 'e');
         through.pass(text.data(), text.size());
     });
-    return passing.wait_for(1min) == std::future_status::ready;
+    if (passing.wait_for(1min) == std::future_status::ready)
+        return true;
+    char sink[65536];
+    ::fcntl(reader, F_SETFL, O_NONBLOCK);
+    while (passing.wait_for(0s) != std::future_status::ready) {
+        while (::read(reader, sink, sizeof sink) > 0) {
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
 }
 
 TEST(ErrorPassThrough, AFullPipeThatNobodyReadsDropsTheRest) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     fill(ends[1]);
-    const bool returned = passReturns(ends[1], 256 * 1024);
-    if (!returned) {
-        // Frees the waiting write, so that the test ends with its failure.
-        char sink[65536];
-        ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
-        while (::read(ends[0], sink, sizeof sink) > 0) {
-        }
-    }
-    EXPECT_TRUE(returned) << "the pass-through waited for the pipe's reader";
+    EXPECT_TRUE(passReturns(ends[1], ends[0], 256 * 1024))
+        << "the pass-through waited for the pipe's reader";
     EXPECT_EQ(::fcntl(ends[1], F_GETFL) & O_NONBLOCK, 0) << "the shared description was changed";
     ::close(ends[0]);
     ::close(ends[1]);
@@ -92,7 +96,7 @@ TEST(ErrorPassThrough, AFullSocketThatNobodyReadsDropsTheRest) {
     int ends[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
     fill(ends[1]);
-    EXPECT_TRUE(passReturns(ends[1], 256 * 1024));
+    EXPECT_TRUE(passReturns(ends[1], ends[0], 256 * 1024));
     ::close(ends[0]);
     ::close(ends[1]);
 }
