@@ -6,7 +6,7 @@
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     kv::registerClassLibraryFonts();
-    kv::showMessageBoxesAsPlainText(*this);
+    kv::installPlainTextFilter(*this);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

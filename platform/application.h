@@ -1,6 +1,7 @@
 // The programs' application object: it registers the class library's faces, has every message
-// box show plain text (Qt's own boxes included), and an exception thrown by an event handler is
-// shown in an error box and the program goes on, as the class library's message loop does.
+// box, tool tip and label of Qt's own dialogs show plain text, and an exception thrown by an event
+// handler is shown in an error box and the program goes on, as the class library's message loop
+// does.
 #pragma once
 
 #include <QApplication>

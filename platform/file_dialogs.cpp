@@ -22,8 +22,8 @@ QString toQtPatterns(const QString& patterns) {
 }
 
 // Always Qt's own dialog, never one of the desktop's (GTK's or KDE's, through the platform
-// theme): it is the one whose file-type changes are seen and whose boxes show plain text
-// (showMessageBoxesAsPlainText), on every desktop as in the tests.
+// theme): it is the one whose file-type changes are seen and whose boxes, labels and tool tips
+// show plain text (installPlainTextFilter), on every desktop as in the tests.
 void useQtsOwnDialog(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
 }

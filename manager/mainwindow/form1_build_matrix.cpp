@@ -2,7 +2,6 @@
 // cards. Cell n (1..36) is row (n - 1) / 6, column (n - 1) % 6 and bit n - 1 of its set.
 #include "mainwindow/form1.h"
 #include "mainwindow/row_cell_style.h"
-#include "platform/plain_text.h"
 #include "platform/static_text.h"
 #include "platform/vcl_panel.h"
 
@@ -56,7 +55,7 @@ void TForm1::buildMatrix(const MatrixLayout& matrix) {
             cell->setText(QString::number(n));
             cell->setAlignment(Qt::AlignHCenter);
             // The hint becomes a name from a list file later.
-            kv::setPlainToolTip(cell, QString::fromLatin1(matrix.hintPrefix) + QString::number(n));
+            cell->setToolTip(QString::fromLatin1(matrix.hintPrefix) + QString::number(n));
             styleRowCell(cell);
             cell->show();
             matrix.cells[n - 1] = cell;

@@ -2,7 +2,6 @@
 #include "mainwindow/dbl_click_label.h"
 #include "mainwindow/drop_down_combo.h"
 #include "mainwindow/form1.h"
-#include "platform/plain_text.h"
 #include "platform/static_text.h"
 
 void TForm1::setUnitCaption(int index, const QString& caption) {
@@ -12,17 +11,17 @@ void TForm1::setUnitCaption(int index, const QString& caption) {
 
 void TForm1::setZoneHint(int index, const QString& name) {
     if (index >= 0 && index < int(ZoneCells.size()))
-        kv::setPlainToolTip(ZoneCells[index], name);
+        ZoneCells[index]->setToolTip(name);
 }
 
 void TForm1::setOutputHint(int index, const QString& name) {
     if (index >= 0 && index < int(OutCells.size()))
-        kv::setPlainToolTip(OutCells[index], name);
+        OutCells[index]->setToolTip(name);
 }
 
 void TForm1::setInputHint(int index, const QString& name) {
     if (index >= 0 && index < int(InCells.size()))
-        kv::setPlainToolTip(InCells[index], name);
+        InCells[index]->setToolTip(name);
 }
 
 void TForm1::setMusicNames(const std::array<QString, kMusicNameCount>& names) {

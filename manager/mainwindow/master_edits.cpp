@@ -18,7 +18,6 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/master_panel.h"
 #include "platform/input_box.h"
-#include "platform/plain_text.h"
 #include "platform/speed_button.h"
 #include "platform/static_text.h"
 #include "platform/vcl_colors.h"
@@ -267,7 +266,7 @@ void TForm1::changeNameZO(QObject* Sender) {
         return;
     }
     const QString answer = askName(cell->toolTip());
-    kv::setPlainToolTip(cell, answer);
+    cell->setToolTip(answer);
     (*names)[std::size_t(i)] = answer;
     // All three lists, whichever cell was renamed.
     userFileWritten(kZoneNamesFileName, saveZoneNames());

@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     // As the programs' application object does: the windows are drawn with the faces the program
-    // registers, and every message box shows plain text.
+    // registers, and every message box, tool tip and label of Qt's own dialogs shows plain text.
     kv::registerClassLibraryFonts();
-    kv::showMessageBoxesAsPlainText(app);
+    kv::installPlainTextFilter(app);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

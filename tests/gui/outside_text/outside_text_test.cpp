@@ -1,23 +1,28 @@
 // Text from outside the program in every view that shows it: the names of the five list files,
 // the message folder's path, title and descriptions, the version texts of the executable in the
-// start folder, the boxes that name them, and the boxes of Qt's own file dialog that name a file
-// typed or listed. Each text holds an <img> naming a FIFO in the working folder and a <b>. A
+// start folder, the boxes that name them, the boxes of Qt's own file dialog that name a file
+// typed or listed and the tip of a folder on its sidebar, and the print dialog's labels that show
+// a printer's settings. Each text holds an <img> naming a FIFO in the working folder and a <b>. A
 // view that took it for rich text would make the main thread open the FIFO, which blocks it for
 // good (a guard frees it after a few seconds and the case fails), or would draw "Zone" in bold
 // without its angle brackets.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileDialog>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTableWidget>
-#include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
+#include <QUrl>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -35,6 +40,8 @@
 #include "platform/version_block_builder.h"
 #include "reports/report_menu_fixture.h"
 #include "support/dialog_user.h"
+#include "support/fake_print_server.h"
+#include "support/shown_text.h"
 #include "support/special_files.h"
 
 namespace {
@@ -50,6 +57,8 @@ constexpr char kTypedName[] = "<img src=f><b>Z</b>";
 // File names, which hold no "/": one typed that is not there, one listed in the working folder.
 constexpr char kMissingFile[] = "<img src=f><b>Zone missing.cfi";
 constexpr char kListedFile[] = "<img src=f><b>Zone.cfi";
+// A folder in the working folder, which the user has put on the file dialogs' sidebar.
+constexpr char kSidebarFolder[] = "<img src=f><b>Zone";
 
 constexpr vb::TranslationDef kItalian{0x0410, 0x04E4};
 constexpr vb::TranslationDef kTranslations[] = {kItalian};
@@ -63,16 +72,8 @@ QByteArray executableWithNames() {
     return QByteArray(reinterpret_cast<const char*>(elf.bytes.data()), qsizetype(elf.bytes.size()));
 }
 
-// The text a label draws: its text, or what remains of it as rich text.
-QString drawnText(const QLabel* label) {
-    const bool rich = label->textFormat() == Qt::RichText ||
-                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-    if (!rich)
-        return label->text();
-    QTextDocument document;
-    document.setHtml(label->text());
-    return document.toPlainText();
-}
+using kv::test::drawnText;
+using kv::test::hover;
 
 // Draws the widget once, as the screen would (laying out a rich text loads its images), and
 // gives `text` back.
@@ -83,20 +84,6 @@ QString drawn(QWidget* widget, const QString& text) {
 
 QString drawnLabel(QLabel* label) {
     return drawn(label, drawnText(label));
-}
-
-// The user rests the mouse on the widget: the tool tip that comes up, as drawn.
-QString hover(QWidget* widget) {
-    QToolTip::hideText();
-    const QPoint at = widget->rect().center();
-    QHelpEvent event(QEvent::ToolTip, at, widget->mapToGlobal(at));
-    QApplication::sendEvent(widget, &event);
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* tip = qobject_cast<QLabel*>(top);
-        if (tip != nullptr && tip->objectName() == "qtooltip_label" && tip->isVisible())
-            return drawnLabel(tip);
-    }
-    return QStringLiteral("(no tool tip)");
 }
 
 // Reads the next modal dialog once it is open: `read` gives what it shows and closes it, or
@@ -135,9 +122,14 @@ std::optional<QString> readMessageBox(QWidget* modal) {
 // brings up.
 using kv::test::DialogUser;
 
-QFileDialog* shownFileDialog() {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+template <class Dialog>
+Dialog* shown() {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
     return dialog != nullptr && dialog->isVisible() ? dialog : nullptr;
+}
+
+QFileDialog* shownFileDialog() {
+    return shown<QFileDialog>();
 }
 
 // Types `name` into the file name field and presses Enter.
@@ -212,9 +204,57 @@ DialogUser::Step readBox(QString& text) {
     };
 }
 
-DialogUser::Step closeFileDialog() {
-    return [] {
+// Rests the mouse on the entry of `folder` in the dialog's sidebar, once it is listed: `tip` is
+// the tool tip that comes up.
+DialogUser::Step restOnSidebarEntry(const QString& folder, QString& tip) {
+    return [folder, &tip] {
         QFileDialog* dialog = shownFileDialog();
+        auto* sidebar = dialog ? dialog->findChild<QAbstractItemView*>("sidebar") : nullptr;
+        if (sidebar == nullptr || !sidebar->isVisible() || sidebar->model() == nullptr)
+            return false;
+        for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
+            const QModelIndex item = sidebar->model()->index(row, 0);
+            const QRect at = sidebar->visualRect(item);
+            if (item.data().toString() == QFileInfo(folder).fileName() && !at.isEmpty()) {
+                tip = hover(sidebar->viewport(), at.center());
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
+// Picks the printer `name` in the print dialog's list of printers, by typing its name there as
+// the user does, once it is listed.
+DialogUser::Step pickPrinter(const QString& name) {
+    return [name] {
+        auto* dialog = shown<QPrintDialog>();
+        auto* printers = dialog ? dialog->findChild<QComboBox*>("printers") : nullptr;
+        if (printers == nullptr || printers->findText(name) < 0)
+            return false;
+        printers->setFocus();
+        QTest::keyClicks(printers, name);
+        return true;
+    };
+}
+
+// Reads the print dialog's Location and Type of the printer chosen, as drawn.
+DialogUser::Step readPrinterLabels(QString& text) {
+    return [&text] {
+        auto* dialog = shown<QPrintDialog>();
+        auto* location = dialog ? dialog->findChild<QLabel*>("location") : nullptr;
+        auto* type = dialog ? dialog->findChild<QLabel*>("type") : nullptr;
+        if (location == nullptr || type == nullptr)
+            return false;
+        text = drawnLabel(location) + " / " + drawnLabel(type);
+        return true;
+    };
+}
+
+template <class Dialog>
+DialogUser::Step closeDialog() {
+    return [] {
+        Dialog* dialog = shown<Dialog>();
         if (dialog == nullptr)
             return false;
         QTest::keyClick(dialog, Qt::Key_Escape);
@@ -222,26 +262,50 @@ DialogUser::Step closeFileDialog() {
     };
 }
 
+// The file dialogs' sidebar as the user's drag of `folder` onto it leaves it: Qt keeps the
+// sidebar among its own settings (QtProject.conf), which every later file dialog reads.
+void dragOntoSidebar(const QString& folder) {
+    QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+    settings.beginGroup(QStringLiteral("FileDialog"));
+    QStringList urls = settings.value(QStringLiteral("shortcuts")).toStringList();
+    if (urls.isEmpty())  // what the sidebar holds at first: the computer and the home folder
+        urls = {QStringLiteral("file:"), QUrl::fromLocalFile(QDir::homePath()).toString()};
+    urls << QUrl::fromLocalFile(folder).toString();
+    settings.setValue(QStringLiteral("shortcuts"), urls);
+}
+
+// Where this process's print server listens. The printing system's client library reads it
+// once, at the first printer looked up, so it is one place for the whole process.
+QString printServerSocket() {
+    static const QString socket = QDir::temp().filePath(
+        QStringLiteral("kv4720-print-%1.sock").arg(QCoreApplication::applicationPid()));
+    return socket;
+}
+
 class OutsideTextTest : public ReportMenuTest {
   protected:
     void SetUp() override {
         ReportMenuTest::SetUp();
         ASSERT_TRUE(kv::test::makeFifo(path(kFifo)));
+        // Qt's own settings (the file dialogs' sidebar and history) are the test's, and so is the
+        // print server that the print dialog asks for printers, never the machine's.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path("config"));
+        qputenv("CUPS_SERVER", QFile::encodeName(printServerSocket()));
         for (const char* list : {kUnitNamesFileName, kZoneNamesFileName, kOutputNamesFileName,
                                  kInputNamesFileName, kMusicNamesFileName})
             writeFile(list, QByteArray(kName) + "\r\n");
     }
     void TearDown() override {
         QToolTip::hideText();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         ReportMenuTest::TearDown();
     }
 
-    // Config > Open in the real file dialog, where the user takes `steps`: what the box they
-    // bring up showed.
-    QString inTheOpenDialog(std::vector<DialogUser::Step> steps) {
+    // Config > Open in the real file dialog, where the user takes `steps`, then closes it.
+    void inTheOpenDialog(std::vector<DialogUser::Step> steps) {
         kv::ScriptedDialogs dialogs;
         dialogs.answer(DialogAnswer::real());
-        QString box = QStringLiteral("(not shown)");
         // The dialog is Qt's own, whose boxes these are, on a desktop that offers its own too.
         bool qtsOwn = false;
         steps.insert(steps.begin(), [&qtsOwn] {
@@ -249,13 +313,18 @@ class OutsideTextTest : public ReportMenuTest {
             qtsOwn = dialog != nullptr && dialog->testOption(QFileDialog::DontUseNativeDialog);
             return dialog != nullptr;
         });
-        steps.push_back(readBox(box));
-        steps.push_back(closeFileDialog());
+        steps.push_back(closeDialog<QFileDialog>());
         DialogUser user(std::move(steps));
-        if (!chooseFromMenu({form_->Config1}, form_->Open1))
-            return QStringLiteral("(no menu)");
+        ASSERT_TRUE(chooseFromMenu({form_->Config1}, form_->Open1));
         EXPECT_TRUE(user.done()) << "the dialog was closed at the deadline";
         EXPECT_TRUE(qtsOwn);
+    }
+
+    // As inTheOpenDialog: what the box that the steps bring up showed.
+    QString boxInTheOpenDialog(std::vector<DialogUser::Step> steps) {
+        QString box = QStringLiteral("(not shown)");
+        steps.push_back(readBox(box));
+        inTheOpenDialog(std::move(steps));
         return box;
     }
 
@@ -378,15 +447,40 @@ TEST_F(OutsideTextTest, EveryViewShowsTheTextAsItIsAndOpensNoFileItNames) {
              return reader.text();
          }},
         {"open dialog's box for a name typed that is not there", kMissingFile,
-         [&] { return inTheOpenDialog({typeFileName(kMissingFile)}); }},
+         [&] { return boxInTheOpenDialog({typeFileName(kMissingFile)}); }},
         {"open dialog's question before it deletes a file", kListedFile,
          [&] {
              writeFile(kListedFile, "cfi");
              // No keeps the file.
-             const QString box =
-                 inTheOpenDialog({rightClickListed(kListedFile), chooseFromContextMenu("Delete")});
+             const QString box = boxInTheOpenDialog(
+                 {rightClickListed(kListedFile), chooseFromContextMenu("Delete")});
              EXPECT_TRUE(QFile::remove(path(kListedFile))) << "the file was deleted";
              return box;
+         }},
+        {"open dialog's tip of a folder on its sidebar", path(kSidebarFolder),
+         [&] {
+             EXPECT_TRUE(QDir().mkpath(path(kSidebarFolder)));
+             dragOntoSidebar(path(kSidebarFolder));
+             QString tip = QStringLiteral("(not shown)");
+             inTheOpenDialog({restOnSidebarEntry(path(kSidebarFolder), tip)});
+             return tip;
+         }},
+        {"print dialog's location and type of a printer", QString(kName) + " / " + kName + " 4720",
+         [&] {
+             const kv::test::FakePrintServer server(printServerSocket(),
+                                                    {"office", kName, QByteArray(kName) + " 4720"});
+             EXPECT_TRUE(server.listening());
+             kv::ScriptedDialogs dialogs;
+             dialogs.answer(DialogAnswer::real());
+             QString labels = QStringLiteral("(not shown)");
+             DialogUser user(
+                 {pickPrinter("office"), readPrinterLabels(labels), closeDialog<QPrintDialog>()});
+             report_->show();
+             QTest::mouseClick(report_->ToolButton2, Qt::LeftButton);
+             EXPECT_TRUE(user.done()) << "the dialog was closed at the deadline; the print server "
+                                         "was asked for the printer "
+                                      << server.printerRequests() << " times";
+             return labels;
          }},
     };
     for (const View& v : views) {
