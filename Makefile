@@ -10,8 +10,8 @@ CMAKE_FLAGS ?=
 
 DEB_PACKAGES = cmake g++ make pkg-config qt6-base-dev libftdi1-dev libusb-1.0-0-dev \
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev \
-  fonts-wine poppler-utils desktop-file-utils xdg-utils xdotool libglib2.0-bin openbox \
-  x11-utils libxcb1-dev ccache
+  fonts-wine fonts-dejavu-core poppler-utils desktop-file-utils xdg-utils xdotool libglib2.0-bin \
+  openbox x11-utils libxcb1-dev ccache
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QSet>
+#include <cstdint>
 
 namespace kv {
 
@@ -52,6 +55,100 @@ QFont courierFont(int points) {
         return fixed;
     }
     return font;
+}
+
+namespace {
+
+// OS/2 fsType: a restricted licence, or embedding of bitmaps only. A PDF writer draws such a face
+// as shapes in place of embedding it.
+constexpr int kRestrictedLicence = 0x0002;
+constexpr int kBitmapEmbeddingOnly = 0x0200;
+
+bool embeddingAllowed(const QRawFont& raw) {
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (os2.size() < 10)
+        return true;  // no such table: nothing restricts it
+    const int fsType = (std::uint8_t(os2[8]) << 8) | std::uint8_t(os2[9]);
+    return (fsType & 0x000F) != kRestrictedLicence && (fsType & kBitmapEmbeddingOnly) == 0;
+}
+
+bool ofKind(const QFont& font, bool fixedPitch) {
+    return !fixedPitch || QFontInfo(font).fixedPitch();
+}
+
+QFont inFamily(const QString& family) {
+    QFont font;
+    font.setFamilies({family});
+    font.setPointSize(8);
+    return font;
+}
+
+bool printableOfKind(const QString& family, bool fixedPitch) {
+    const QFont font = inFamily(family);
+    return ofKind(font, fixedPitch) && printableFace(font);
+}
+
+}  // namespace
+
+bool printableFace(const QFont& font) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return false;
+    // A face with outlines gives a letter's shape; a bitmap face gives none.
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("H"));
+    if (glyphs.isEmpty() || glyphs.front() == 0 || raw.pathForGlyph(glyphs.front()).isEmpty())
+        return false;
+    return embeddingAllowed(raw);
+}
+
+const QStringList& printFixedFamilies() {
+    static const QStringList families{QStringLiteral("DejaVu Sans Mono"),
+                                      QStringLiteral("Liberation Mono")};
+    return families;
+}
+
+const QStringList& printProportionalFamilies() {
+    static const QStringList families{QStringLiteral("DejaVu Sans"),
+                                      QStringLiteral("Liberation Sans")};
+    return families;
+}
+
+QString printableFamily(bool fixedPitch, const QStringList& preferred) {
+    for (const QString& family : preferred) {
+        // A family that is not there would resolve to another face.
+        if (QFontDatabase::hasFamily(family) && printableOfKind(family, fixedPitch))
+            return family;
+    }
+    const QFont system = QFontDatabase::systemFont(fixedPitch ? QFontDatabase::FixedFont
+                                                              : QFontDatabase::GeneralFont);
+    const QString systemFamily = QFontInfo(system).family();
+    if (printableOfKind(systemFamily, fixedPitch))
+        return systemFamily;
+    for (const QString& family : QFontDatabase::families()) {
+        if (!QFontDatabase::isSmoothlyScalable(family))
+            continue;
+        if (fixedPitch && !QFontDatabase::isFixedPitch(family))
+            continue;
+        if (printableOfKind(family, fixedPitch))
+            return family;
+    }
+    return {};
+}
+
+QFont printableFont(const QFont& font) {
+    if (printableFace(font))
+        return font;
+    const bool fixedPitch = QFontInfo(font).fixedPitch();
+    QString family = printableFamily(
+        fixedPitch, fixedPitch ? printFixedFamilies() : printProportionalFamilies());
+    // Without any fixed face that prints, a proportional one still gives a sound page.
+    if (family.isEmpty() && fixedPitch)
+        family = printableFamily(false, printProportionalFamilies());
+    if (family.isEmpty())
+        return font;
+    QFont paper = font;
+    paper.setFamilies({family});
+    return paper;
 }
 
 }  // namespace kv

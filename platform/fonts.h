@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace kv {
 
@@ -22,5 +23,24 @@ QFont tahomaFont(int points);
 // Courier at `points`, regular, always a fixed-pitch face: without Courier the system's
 // fixed-pitch face stands in, so that columns line up.
 QFont courierFont(int points);
+
+// Paper. A face that looks right on the screen may not print: fonts-wine's Courier holds only
+// bitmaps at screen sizes, with no outlines to scale to a printer or to embed in a PDF. Printed
+// text keeps its size and attributes and takes a printable face of its kind in its place.
+
+// True when `font` resolves to a face with outlines whose licence lets a document embed it.
+bool printableFace(const QFont& font);
+
+// The faces that stand in on paper, in order: DejaVu (fonts-dejavu-core), then Liberation.
+const QStringList& printFixedFamilies();
+const QStringList& printProportionalFamilies();
+
+// The first of `preferred` that is installed and printable (and fixed pitch when `fixedPitch`),
+// else the system's face of that kind, else the first such face installed; empty when none is.
+QString printableFamily(bool fixedPitch, const QStringList& preferred);
+
+// `font` as it goes on paper: itself when its face prints, else the same font in a printable
+// face of its kind; a fixed-pitch font stays fixed pitch while any such face is installed.
+QFont printableFont(const QFont& font);
 
 }  // namespace kv

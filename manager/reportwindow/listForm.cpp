@@ -17,6 +17,7 @@
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/print_dialog.h"
+#include "platform/rich_text_print.h"
 #include "platform/show_last_error.h"
 #include "platform/text_file.h"
 #include "platform/window_frame.h"
@@ -277,7 +278,8 @@ void TForm3::printExecute(QObject*) {
     printer.setDocName(windowTitle());
     if (!kv::printDialog(printer, this))
         return;
-    RichEdit1->print(&printer);
+    // The screen's bitmap faces have no outlines: the page takes printable ones in their place.
+    kv::printRichText(*RichEdit1->document(), printer);
     if (printer.printerState() == QPrinter::Error)
         kv::messageBox(nullptr, QStringLiteral("Printing failed"),
                        QCoreApplication::applicationName(), kv::MsgButtons::Ok, kv::MsgIcon::Error);

@@ -1,7 +1,8 @@
 // The class library's faces: registered from the fonts-wine folder, and a fixed style that is
-// fixed pitch whatever is installed.
+// fixed pitch whatever is installed; on paper, faces that print in place of those that do not.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QTemporaryDir>
 
@@ -32,6 +33,85 @@ TEST(ClassLibraryFonts, CourierIsFixedPitchAndNeverBoldOrItalic) {
 TEST(ClassLibraryFonts, AFolderWithoutTheFacesAddsNothing) {
     QTemporaryDir empty;
     EXPECT_EQ(kv::registerClassLibraryFonts(empty.path()), 0);
+}
+
+bool hasWineFaces() {
+    return QFile::exists(kv::classLibraryFontFolder() + "/courier.ttf");
+}
+
+QFont inFamily(const char* family, int points) {
+    QFont font;
+    font.setFamilies({QString::fromLatin1(family)});
+    font.setPointSize(points);
+    return font;
+}
+
+// fonts-wine's Courier and MS Sans Serif hold bitmaps only: on paper a face of their kind stands
+// in, with their size and attributes; a face with outlines prints as it is.
+TEST(PrintFaces, AFaceWithoutOutlinesGoesToPaperAsAPrintableOneOfItsKind) {
+    if (!hasWineFaces())
+        GTEST_SKIP() << "fonts-wine is not installed";
+    QFont underlinedCourier = kv::courierFont(8);
+    underlinedCourier.setUnderline(true);
+    const struct {
+        const char* name;
+        QFont font;
+        bool prints;
+    } cases[] = {
+        {"Courier 8 underlined", underlinedCourier, false},
+        {"Courier 12", kv::courierFont(12), false},
+        {"MS Sans Serif 8", inFamily("MS Sans Serif", 8), false},
+        {"Tahoma 12", kv::tahomaFont(12), true},
+        {"DejaVu Sans Mono 8", inFamily("DejaVu Sans Mono", 8), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kv::printableFace(c.font), c.prints);
+        const QFont paper = kv::printableFont(c.font);
+        EXPECT_TRUE(kv::printableFace(paper)) << QFontInfo(paper).family().toStdString();
+        EXPECT_EQ(QFontInfo(paper).fixedPitch(), QFontInfo(c.font).fixedPitch());
+        if (c.prints) {
+            EXPECT_EQ(QFontInfo(paper).family(), QFontInfo(c.font).family());
+        }
+        EXPECT_EQ(paper.pointSize(), c.font.pointSize());
+        EXPECT_EQ(paper.underline(), c.font.underline());
+        EXPECT_FALSE(paper.bold());
+        EXPECT_FALSE(paper.italic());
+    }
+}
+
+// A machine without the preferred faces still prints: another installed face of the kind stands
+// in, scalable and, for a fixed style, fixed pitch.
+TEST(PrintFaces, WithoutThePreferredFacesAnotherPrintableFaceOfTheKindStandsIn) {
+    const struct {
+        const char* name;
+        QStringList preferred;
+        bool fixedPitch;
+    } cases[] = {
+        {"fixed, none named", {}, true},
+        {"fixed, a face not installed", {"No Such Mono Face"}, true},
+        {"fixed, only the bitmap Courier", {"Courier"}, true},
+        {"fixed, a proportional face", {"Tahoma", "DejaVu Sans"}, true},
+        {"proportional, a face not installed", {"No Such Sans Face"}, false},
+        {"proportional, only a bitmap face", {"MS Sans Serif"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString family = kv::printableFamily(c.fixedPitch, c.preferred);
+        ASSERT_FALSE(family.isEmpty());
+        EXPECT_FALSE(c.preferred.contains(family)) << family.toStdString();
+        QFont font;
+        font.setFamilies({family});
+        font.setPointSize(8);
+        EXPECT_TRUE(QFontDatabase::isSmoothlyScalable(QFontInfo(font).family()));
+        EXPECT_TRUE(kv::printableFace(font)) << family.toStdString();
+        if (c.fixedPitch) {
+            EXPECT_TRUE(QFontInfo(font).fixedPitch()) << family.toStdString();
+        }
+    }
+    // The first preferred face that prints is taken.
+    EXPECT_EQ(kv::printableFamily(true, {"No Such Mono Face", "Courier", "DejaVu Sans Mono"}),
+              "DejaVu Sans Mono");
 }
 
 }  // namespace

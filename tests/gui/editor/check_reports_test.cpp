@@ -1,16 +1,18 @@
 // The five check-report buttons write their lists of the working copy into the report window:
 // title, empty line, the matching records or "No match found", with the attributes set on the
-// window's text and its face left as it was.
+// window's text and its face left as it was; printed to a PDF file, each reads as it is shown.
 #include <QFontInfo>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include "editor_fixture.h"
 #include "platform/dialog_seam.h"
 #include "reportwindow/listForm.h"
+#include "support/printed_report.h"
 
 namespace {
 
@@ -159,4 +161,60 @@ TEST_F(CheckReportTest, TheReportWindowStaysFreeWhileTheEditorBlocksTheMainWindo
     EXPECT_TRUE(mainBlocked);
     EXPECT_FALSE(reportsBlocked);
     EXPECT_FALSE(main.blocked);  // free again once the editor is closed
+}
+
+// Printed with the print dialog's default, a PDF file, each list reads as the window shows it, in
+// the face that the window's text holds: Tahoma, or the fixed face that a configuration report
+// leaves (on the screen a bitmap face that a page cannot embed).
+TEST_F(CheckReportTest, EveryListPrintsAsTheWindowShowsIt) {
+    ConfigImage.keyRecord(2, 5)[KeyField::msgNumber] = 14;
+    ConfigImage.keyRecord(7, 36)[KeyField::outEvent] = 64;
+    ConfigImage.msgEvent(3)[KeyField::outEvent] = 65;
+    ConfigImage.msgEvent(4)[KeyField::msgNumber] = 8;
+    auto timer = ConfigImage.timerEvent(5);
+    timer[TimerField::outEvent] = 2;
+    timer[TimerField::msgList] = 4;
+    TForm2& form = open();
+    const struct {
+        const char* name;
+        QPushButton* button;
+        const char* face;     // the face the window's text holds before the list
+        const char* picture;  // the first page as a picture to look at, or none
+    } lists[] = {
+        {"keys with an event", form.Button3, "Tahoma", nullptr},
+        {"keys without zones", form.Button4, "Tahoma", "printed_check_keys_without_zones"},
+        {"message events with an output", form.Button5, "Tahoma", nullptr},
+        {"incomplete message events", form.Button6, "Tahoma", nullptr},
+        {"programmed timers", form.Button7, "Tahoma", nullptr},
+        {"keys without zones after a configuration report", form.Button4, "Courier",
+         "printed_check_keys_without_zones_fixed"},
+    };
+    const QString pictures = QStringLiteral(KV4720_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    int n = 0;
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.name);
+        Form3->setFontName(QString::fromLatin1(l.face));
+        click(l.button);
+        ASSERT_TRUE(Form3->isVisible());
+        const QString pdf = folder_.filePath(QStringLiteral("list%1.pdf").arg(++n));
+        {
+            kv::ScriptedDialogs dialogs;
+            dialogs.answer(kv::DialogAnswer::ok(pdf));
+            QTest::mouseClick(Form3->ToolButton2, Qt::LeftButton);
+            ASSERT_EQ(dialogs.shown().size(), 1u);  // the print dialog, and no error after it
+        }
+        const std::vector<kv::test::ShownLine> shown =
+            kv::test::shownLines(*Form3->RichEdit1->document());
+        ASSERT_GE(shown.size(), 2u);  // the title and at least one line
+        const bool fixed = QLatin1String(l.face) == QLatin1String("Courier");
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].points, i == 0 ? 12 : 8) << i;
+            EXPECT_EQ(shown[i].fixedPitch, fixed) << i;
+        }
+        kv::test::expectPrintedAsShown(pdf, shown);
+        if (l.picture != nullptr) {
+            EXPECT_TRUE(kv::test::pdfPagesAsPictures(pdf, pictures + "/" + l.picture, 1));
+        }
+    }
 }

@@ -1,15 +1,21 @@
-// writeReportLine: the look each ReportStyle gives its line in the report window.
+// writeReportLine: the look each ReportStyle gives its line in the report window, and on paper.
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolButton>
+#include <algorithm>
 
+#include "platform/dialog_seam.h"
 #include "platform/fonts.h"
 #include "reportwindow/listForm.h"
 #include "reportwindow/report_style.h"
+#include "support/printed_report.h"
 
 namespace {
 
@@ -72,6 +78,64 @@ TEST(ReportStyle, TableRowsAreSetInAFixedPitchFace) {
         EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral(" ")),
                   metrics.horizontalAdvance(QStringLiteral("X")));
     }
+}
+
+// On paper every style keeps its size, and a table keeps its columns: the screen's Courier is a
+// bitmap face, which a page can neither scale nor embed.
+TEST(ReportStyle, EveryStylePrintsAtItsSizeInAFaceThePageEmbeds) {
+    const struct {
+        const char* text;
+        ReportStyle style;
+    } lines[] = {
+        {"Desk microphones configuration report of the master with address 0", rsTitle},
+        {"Configuration of desk microphone Unit (1)", rsHeading},
+        {"Desk microphone Unit (2)", rsSubHeading},
+        {"Address = 1", rsBody},
+        {"Key       |Message|Output event|", rsTableHeader},
+        {"Key  1    |   3   |    None    |", rsTableRow},
+        {"Key 36    |  127  |System RESET|", rsTableRow},
+        {"Master | 0  1  2  3  4  5 | 0  1  2  3  4  5 |", rsTableHeader},
+        {"Zone 1 | X  -  -  -  -  - | -  -  -  -  -  X |", rsTableRow},
+        {"Zone 12 | -  X  -  -  -  - |", rsLarge | rsFixed},
+        {"Key  1    |   3   |", rsLarge | rsFixed},
+        {"Logic: H=Positive logic; L=Negative logic", rsTableRow},
+    };
+    QTemporaryDir folder;
+    TForm3 window;
+    window.setWindowTitle(QStringLiteral("Configuration report"));
+    window.clearReport();
+    for (const auto& line : lines)
+        writeReportLine(window, QString::fromLatin1(line.text), line.style);
+    window.showReport();
+
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    kv::ScriptedDialogs dialogs;
+    dialogs.answer(kv::DialogAnswer::ok(pdf));
+    QTest::mouseClick(window.ToolButton2, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown().size(), 1u);  // the print dialog, and no error after it
+
+    const std::vector<kv::test::ShownLine> shown =
+        kv::test::shownLines(*window.RichEdit1->document());
+    ASSERT_EQ(shown.size(), std::size(lines));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].points, (lines[i].style & rsLarge) ? 12 : 8) << lines[i].text;
+        EXPECT_EQ(shown[i].fixedPitch, (lines[i].style & rsFixed) != 0) << lines[i].text;
+    }
+    kv::test::expectPrintedAsShown(pdf, shown);
+
+    // The screen keeps its faces.
+    const QString screenFixed = QFontInfo(kv::courierFont(8)).family();
+    int fixedLines = 0;
+    for (QTextBlock block = window.RichEdit1->document()->begin(); block.isValid();
+         block = block.next()) {
+        const QFont font = block.begin().fragment().charFormat().font();
+        if (font.fixedPitch()) {
+            ++fixedLines;
+            EXPECT_EQ(QFontInfo(font).family(), screenFixed) << block.text().toStdString();
+        }
+    }
+    EXPECT_EQ(fixedLines, std::count_if(std::begin(lines), std::end(lines),
+                                        [](const auto& l) { return (l.style & rsFixed) != 0; }));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The Report menu on the whole window: the pre-check's refusals, the reports as they land in the
-// report window (caption, width, lines and their looks), and a picture of a desk-unit report.
+// report window (caption, width, lines and their looks), a picture of a desk-unit report, and
+// every report printed to a PDF file as the print dialog's default does.
 #include <QAction>
 #include <QDir>
 #include <QFontInfo>
@@ -7,9 +8,12 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+#include <QToolButton>
+#include <algorithm>
 
 #include "report_menu_fixture.h"
 #include "reports/report_bodies.h"
+#include "support/printed_report.h"
 
 namespace {
 
@@ -223,4 +227,65 @@ TEST_F(ReportMenuTest, WritesAScreenshotOfADeskUnitReport) {
     const QImage picture = report_->grab().toImage();
     EXPECT_EQ(picture.size(), report_->size());
     EXPECT_TRUE(picture.save(folder + "/report_desk_units.png"));
+}
+
+// Printed with the print dialog's default, a PDF file, every report reads as the window shows it:
+// the key tables and zone grids at the size of their style and in columns, every font embedded.
+TEST_F(ReportMenuTest, EveryReportPrintsAsTheWindowShowsIt) {
+    MasterStatus.bytes[MasterOffset::unitStates + 0] = UnitState::present | 3;
+    MasterStatus.bytes[MasterOffset::unitStates + 1] = UnitState::present | UnitState::lineB | 5;
+    MasterStatus.bytes[MasterOffset::unitStates + 4] = UnitState::present | UnitState::ioCard;
+    TForm1& form = startConnected();
+    uploadedFrom(0);
+    // A site's configuration: keys and inputs with messages, output events and zones, a timer.
+    ConfigImage.keyRecord(0, 0)[KeyField::msgNumber] = 3;
+    ConfigImage.keyRecord(0, 1)[KeyField::outEvent] = 12;
+    ConfigImage.keyRecord(0, 2)[KeyField::msgNumber] = 127;
+    ConfigImage.keyRecord(0, 2)[KeyField::outEvent] = OutEventValue::resetSystem;
+    ConfigImage.keyRecord(1, 0)[0] = 0x21;  // zones 1 and 6 of master 0
+    ConfigImage.keyRecord(4, 3)[KeyField::msgNumber] = 45;
+    auto timer = ConfigImage.timerEvent(2);
+    timer[TimerField::days] = TimerDays::daily;
+    timer[TimerField::outEvent] = 7;
+    timer[TimerField::flags] = 3 | TimerFlags::enabled;
+    timer[TimerField::msgList] = 9;
+
+    const struct {
+        const char* name;
+        QAction* TForm1::*item;
+        bool tables;          // the report holds fixed-pitch lines
+        const char* picture;  // the first page as a picture to look at, or none
+    } reports[] = {
+        {"status", &TForm1::Status1, false, nullptr},
+        {"desk units", &TForm1::Connectedunits1, true, "printed_desk_units"},
+        {"I/O cards", &TForm1::ConnectedIOcard1, true, "printed_io_cards"},
+        {"timers", &TForm1::imers1, false, nullptr},
+    };
+    const QString pictures = QStringLiteral(KV4720_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.name);
+        (form.*r.item)->trigger();
+        ASSERT_TRUE(report_->isVisible());
+        const QString pdf = path(QString::fromLatin1(r.name).remove(' ').remove('/') + ".pdf");
+        {
+            ScriptedDialogs dialogs;
+            dialogs.answer(DialogAnswer::ok(pdf));
+            QTest::mouseClick(report_->ToolButton2, Qt::LeftButton);
+            ASSERT_EQ(dialogs.shown().size(), 1u);  // the print dialog, and no error after it
+        }
+        const std::vector<kv::test::ShownLine> shown =
+            kv::test::shownLines(*report_->RichEdit1->document());
+        // Only the title is large; the tables are where the report has them.
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                                [](const kv::test::ShownLine& l) { return l.points == 12; }),
+                  1);
+        EXPECT_EQ(std::any_of(shown.begin(), shown.end(),
+                              [](const kv::test::ShownLine& l) { return l.fixedPitch; }),
+                  r.tables);
+        kv::test::expectPrintedAsShown(pdf, shown);
+        if (r.picture != nullptr) {
+            EXPECT_TRUE(kv::test::pdfPagesAsPictures(pdf, pictures + "/" + r.picture, 1));
+        }
+    }
 }
