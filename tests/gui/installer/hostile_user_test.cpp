@@ -245,11 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InstallerTest, TheFoldersTakenOverAreGivenBackWhenTheCopyFails) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "an installation as root";
-    qint64 largest = 0;
-    for (const QString& name : filesUnder(dist_))
-        largest = std::max(largest, QFileInfo(dist_ + "/" + name).size());
-    const qint64 cap = largest + 64 * 1024;
-    writeFile(dist_ + "/Telk/help/kv4720_eng.chm", QByteArray(2 * cap, 'h'));
+    const rlim_t cap = kv::test::limitBelowALargeHelpFile(dist_);
     ASSERT_TRUE(QDir().mkpath(installed() + "/Language"));
     ASSERT_TRUE(QDir().mkpath(installed() + "/help"));
     writeFile(installed() + "/kv4720", "old manager");
@@ -266,7 +262,7 @@ TEST_F(InstallerTest, TheFoldersTakenOverAreGivenBackWhenTheCopyFails) {
     TForm1& form = start();
     walkToSummary(false, true, true);
     {
-        FileSizeLimit limit(static_cast<rlim_t>(cap));
+        FileSizeLimit limit(cap);
         click(form.BtnGoFw);
         ASSERT_TRUE(pumpUntil([&] { return !form.isVisible(); }));
     }

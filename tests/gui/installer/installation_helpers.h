@@ -10,8 +10,11 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -71,5 +74,20 @@ class FileSizeLimit {
     rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
 };
+
+// Gives the distributable folder `dist` a help file larger than every other file of it, and
+// returns a file size limit that lies between (a program's size depends on how it was built: a
+// sanitizer's runtime may be linked into it): the copy then fails part-way, at the help file.
+inline rlim_t limitBelowALargeHelpFile(const QString& dist) {
+    qint64 largest = 0;
+    for (const QString& name : filesUnder(dist))
+        largest = std::max(largest, QFileInfo(dist + "/" + name).size());
+    const qint64 cap = largest + 64 * 1024;
+    QFile help(dist + "/Telk/help/kv4720_eng.chm");
+    if (!help.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        help.write(QByteArray(2 * cap, 'h')) != 2 * cap)
+        return RLIM_INFINITY;
+    return static_cast<rlim_t>(cap);
+}
 
 }  // namespace kv::test

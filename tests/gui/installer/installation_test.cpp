@@ -476,18 +476,12 @@ TEST_F(InstallerTest, CopyThatCannotStartEndsTheProgramWithoutALauncher) {
 }
 
 TEST_F(InstallerTest, CopyThatFailsPartWayEndsTheProgramWithoutALauncher) {
-    // The limit lies above every other file of the folder (a program's size depends on how it was
-    // built: a sanitizer's runtime may be linked into it) and below the help file.
-    qint64 largest = 0;
-    for (const QString& name : filesUnder(dist_))
-        largest = std::max(largest, QFileInfo(dist_ + "/" + name).size());
-    const qint64 cap = largest + 64 * 1024;
-    writeFile(dist_ + "/Telk/help/kv4720_eng.chm", QByteArray(2 * cap, 'h'));
+    const rlim_t cap = kv::test::limitBelowALargeHelpFile(dist_);
     ScriptedDialogs dialogs;
     TForm1& form = start();
     walkToSummary();
     {
-        FileSizeLimit limit(static_cast<rlim_t>(cap));
+        FileSizeLimit limit(cap);
         EXPECT_TRUE(programEndsAfter([&] { click(form.BtnGoFw); }));
     }
     EXPECT_FALSE(form.isVisible());
