@@ -4,6 +4,7 @@ find_program(KV4720_XVFB Xvfb)
 find_program(KV4720_XDOTOOL xdotool)
 kv4720_gtest(manager_e2e_test e2e TSAN
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/manager_e2e_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/manager_on_x.h
           ${CMAKE_CURRENT_LIST_DIR}/manager_modal_end_test.cpp
   LIBS kve2esupport Threads::Threads)
 target_compile_definitions(manager_e2e_test PRIVATE
