@@ -72,6 +72,7 @@ void TThreadUsb::endOfUpload() {
     // failure runs with the window enabled, and the window's own uses of ConfigImage must not
     // meet a half-copied image.
     Synchronize(&TThreadUsb::installUploadedImage);
+    endTransfer();
     if (Terminated()) {
         return;  // the copy was dropped: leave the origin as it is
     }
@@ -106,6 +107,7 @@ void TThreadUsb::endOfDownload() {
         ConfigModified = 0;
     }
     reqConfigDownload = 0;
+    endTransfer();
     UsbOperation = LinkOperation::StatusUpload;
     UsbStep = LinkState::ReadPage;
     UsbProgress = 0;

@@ -104,14 +104,14 @@ void TThreadUsb::masterDispatch() {
         UsbOperation = LinkOperation::StatusDownload;
         UsbPage = 1;
         progressPlusOne();
-    } else if (reqConfigDownload && pageZeroRead_) {
+    } else if (reqConfigDownload && pageZeroRead_ && beginTransfer()) {
         // The download sends the image as it is now, whatever happens to ConfigImage meanwhile.
         Synchronize(&TThreadUsb::takeDownloadImage);
         UsbStep = LinkState::WriteConfigBlock;
         UsbOperation = LinkOperation::ConfigDownload;
         UsbBlock = 0;
         UsbProgress = 0;
-    } else if (reqConfigUpload && pageZeroRead_) {
+    } else if (reqConfigUpload && pageZeroRead_ && beginTransfer()) {
         UsbStep = LinkState::ReadConfigBlock;
         UsbOperation = LinkOperation::ConfigUpload;
         UsbBlock = 0;

@@ -61,7 +61,7 @@ void TThreadUsb::playerDispatch() {
     if (reqPlayerWrite) {
         UsbStep = LinkState::WritePlayerBlock;
         UsbOperation = LinkOperation::PlayerDownload;
-    } else if (reqLegalTableSend) {
+    } else if (reqLegalTableSend && beginTransfer()) {
         UsbStep = LinkState::SendLegalTable;
         UsbOperation = LinkOperation::LegalDownload;
     } else {
@@ -93,6 +93,9 @@ TThreadUsb::StepResult TThreadUsb::takePlayerAck(std::uint8_t command, LinkState
     }
     UsbRetries = 0;
     request = 0;
+    if (sendState == LinkState::SendLegalTable) {
+        endTransfer();
+    }
     UsbOperation = LinkOperation::PlayerUpload;
     UsbStep = LinkState::ReadPlayerBlock;
     progressPlusOne();

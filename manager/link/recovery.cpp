@@ -10,6 +10,8 @@
 TThreadUsb::RecoveryResult TThreadUsb::recoverLink() {
     // "Config DL" until the last block's reply: blocks may have reached the master.
     const bool downloadCut = UsbOperation == LinkOperation::ConfigDownload;
+    // A transfer under way is cut here: an upload kept asked for starts anew, as a new one.
+    endTransfer();
     // A disabled window means a configuration transfer was requested or under way.
     if (!host_.formEnabled()) {
         Synchronize(&TThreadUsb::syncEnableForm);

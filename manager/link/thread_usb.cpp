@@ -23,6 +23,7 @@ TThreadUsb::TThreadUsb(bool CreateSuspended, LinkHost& host)
     waker_ = new kv::MainThreadWaker([this] {
         runPendingCall();
         startTimerIfAsked();
+        tellTransferEndIfAsked();
     });
     TimerUsb = new TTimerUsb(*this);
     TimerUsb->setInterval(kTimerIntervalMs);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -44,6 +45,13 @@ class TThreadUsb {
     // Waits up to `timeout` for the loop to end and then joins the thread. True when the worker
     // has ended (or never started).
     bool waitFinished(std::chrono::milliseconds timeout);
+
+    // Main thread, for an end that must not cut a transfer: from now on no configuration
+    // transfer and no summer-time table send starts, and a request raised but not yet served
+    // stays unserved. True when one is under way: `ended` then runs once on the main thread,
+    // from its event loop, when that one has ended, whole or cut by a failure (the recovery ends
+    // it). False when none is: `ended` never runs.
+    bool stopTransfers(std::function<void()> ended);
 
     // The detection timer, on the main thread, 500 ms.
     TTimerUsb* TimerUsb = nullptr;
@@ -101,6 +109,13 @@ class TThreadUsb {
     // DeviceGone: the worker then suspends itself.
     RecoveryResult recoverLink();
 
+    // Worker: a transfer is to start. False when transfers have been stopped: it does not.
+    bool beginTransfer();
+    // Worker: the transfer under way, if any, has ended; the main thread is told when it waits.
+    void endTransfer();
+    // Runs the wait's `ended` once the transfer has ended (main thread).
+    void tellTransferEndIfAsked();
+
     // Runs `call` on the main thread and waits until it has run; at once on the main thread.
     void Synchronize(MainThreadCall call);
     // Runs the call the worker waits for (main thread).
@@ -133,12 +148,16 @@ class TThreadUsb {
     std::condition_variable wake_;
     std::atomic<bool> terminated_{false};
     std::atomic<bool> timerStartAsked_{false};
+    std::atomic<bool> transferEndTold_{false};
     bool started_ = false;
     bool finished_ = false;
     bool resumePending_ = false;
     enum class CallState { Idle, Pending, Running, Done };
     CallState callState_ = CallState::Idle;
     MainThreadCall pendingCall_ = nullptr;
+    bool transfersStopped_ = false;
+    bool transferUnderWay_ = false;
+    std::function<void()> transferEnded_;  // set and run on the main thread
 
     // An upload lands here and replaces ConfigImage only once block 127 has arrived, so a
     // failed upload leaves ConfigImage as it was.

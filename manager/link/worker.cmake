@@ -11,4 +11,5 @@ target_sources(kvlink PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/config_steps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/identify_step.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_steps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/transfer_stop.cpp
 )

@@ -82,7 +82,9 @@ class TForm1 : public QMainWindow,
     // Shows the help file at `context` (a missing file is named in a message box).
     void showHelp(int context);
 
-    // Closes the window on a termination signal: unlike the user's close, also during a transfer.
+    // Closes the window on a termination signal: unlike the user's close, also while the window
+    // is blocked (the signal's handling has waited for the transfer's end, or a second signal
+    // came).
     void closeForTermination();
 
     // Blocks (false) or lets through (true) the user's input to the window and its menus, and

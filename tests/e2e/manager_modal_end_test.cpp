@@ -7,23 +7,16 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "manager_on_x.h"
 #include "poll_for.h"
-#include "sim_process.h"
-#include "sim_trace.h"
-#include "x_display.h"
-
-extern char** environ;
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 using kv::e2e::pollFor;
@@ -45,69 +38,14 @@ void PrintTo(const ModalCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ManagerEndsWithAModalWindow : public testing::TestWithParam<ModalCase> {
+class ManagerEndsWithAModalWindow : public kv::e2e::ManagerOnX,
+                                    public testing::WithParamInterface<ModalCase> {
   protected:
     void SetUp() override {
-        if (std::string(XVFB_PROGRAM).empty() || std::string(XDOTOOL_PROGRAM).empty())
-            GTEST_SKIP() << "needs Xvfb and xdotool";
-        ASSERT_TRUE(folder_.ok());
-        dir_ = folder_.path();
-        fs::create_directory(dir_ / "work");
-        x_ = std::make_unique<kv::e2e::XDisplay>(XVFB_PROGRAM, XDOTOOL_PROGRAM);
-        ASSERT_TRUE(x_->started()) << "no X server";
-        sim_ = std::make_unique<kv::e2e::SimProcess>(
-            R4720_SIM_PROGRAM,
-            kv::e2e::SimOptions((dir_ / "device").string()).trace((dir_ / "sim.log").string()));
-        ASSERT_TRUE(sim_->ready());
+        ManagerOnX::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            startSim();
     }
-
-    void TearDown() override {
-        manager_.reset();
-        sim_.reset();
-        x_.reset();
-        if (HasFailure()) {
-            // What the program said (a sanitizer's report among it) is for the reader.
-            std::ifstream log(dir_ / "kv4720.log");
-            std::cout << "kv4720's output:\n" << log.rdbuf() << std::endl;
-        }
-    }
-
-    void startManager() {
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("QT_QPA_PLATFORM=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 &&
-                entry.rfind("KV4720_DEVICE=", 0) != 0)
-                env.push_back(entry);
-        }
-        env.push_back("QT_QPA_PLATFORM=xcb");
-        env.push_back("DISPLAY=" + x_->display());
-        env.push_back("KV4720_DEVICE=" + (dir_ / "device").string());
-        manager_ = std::make_unique<kv::e2e::ChildProcess>();
-        ASSERT_TRUE(manager_->start({.args = {KV4720_PROGRAM},
-                                     .directory = dir_ / "work",
-                                     .environment = env,
-                                     .stderrFile = dir_ / "kv4720.log"}));
-    }
-
-    // Status reads after the identification: the link runs while the window is open.
-    bool polling(std::size_t reads) const {
-        std::size_t seen = 0;
-        bool identified = false;
-        for (const kv::e2e::TraceFrame& frame : kv::e2e::framesIn((dir_ / "sim.log").string())) {
-            if (!frame.request)
-                continue;
-            identified = identified || frame.command == 5;
-            seen += identified && frame.command == 1 ? 1 : 0;
-        }
-        return seen >= reads;
-    }
-
-    kv::e2e::TempFolder folder_{"kv4720-modal"};
-    fs::path dir_;
-    std::unique_ptr<kv::e2e::XDisplay> x_;
-    std::unique_ptr<kv::e2e::SimProcess> sim_;
-    std::unique_ptr<kv::e2e::ChildProcess> manager_;
 };
 
 TEST_P(ManagerEndsWithAModalWindow, PromptlyAndCleanly) {

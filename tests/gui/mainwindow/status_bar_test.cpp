@@ -141,7 +141,8 @@ TEST_F(MainWindowTest, ClosingTheWindowAsksTheWorkerToEnd) {
 
 // Closing mid-transfer would leave the master half old, half new: the user's close (the title
 // bar's button, Alt+F4: a close request of the platform window) is ignored while a transfer
-// blocks the window. A termination signal still ends the program.
+// blocks the window. A termination signal ends the program when the transfer asked for has not
+// begun: it is then left unserved.
 TEST_F(MainWindowTest, UserCloseIsIgnoredDuringATransferButATerminationSignalEndsIt) {
     TForm1& form = start();
     form.show();
