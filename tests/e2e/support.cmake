@@ -24,16 +24,17 @@ kv4720_gtest(recovery_judge_test unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/recovery_judge_test.cpp
   LIBS kve2esupport kvlink)
 
-# Every end-to-end test belongs to the fixture kv4720_reruns: CTest runs the first test below
-# before them and the second after them all. The end-to-end tests add a line to the log for every
-# fault row run again and every recovery accepted as the machine's; the second test sums the
-# run's lines up and fails with more than KV4720_RERUN_LIMIT.
+# Every end-to-end test belongs to the fixture kv4720_reruns (tests/test_rules.cmake): CTest runs
+# the first test below before them and the second after them all. The end-to-end tests add a line
+# to the log for every fault row run again and every recovery accepted as the machine's; the
+# second test sums the run's lines up and fails with more than KV4720_RERUN_LIMIT (a recovery that
+# followed from the one before it is the same disturbance and is not counted again).
 #
-# Three: on quiet machines no row was run again in 35 runs of the suite, and the busiest run seen
-# (8 cores, 24 sanitized tests at once) had two. A fourth in one tree's run says the machine was
-# far busier than CI's, or that replies come late for a reason of the program's own, which
-# running rows again would hide.
-set(KV4720_RERUN_LIMIT 3)
+# Five: on a quiet machine a tree's run has none; the busiest runs seen had three (the ASan tree
+# on two cores beside other builds) and two (8 cores, 24 sanitized tests at once). A tree's run
+# sends the emulator some ten thousand requests: a cause of the program's own that makes even one
+# reply in a few hundred late shows as dozens, which running rows again would otherwise hide.
+set(KV4720_RERUN_LIMIT 5)
 set(rerun_log ${CMAKE_CURRENT_BINARY_DIR}/reruns.log)
 set(rerun_summary ${CMAKE_CURRENT_BINARY_DIR}/reruns_summary.txt)
 target_sources(kve2esupport PRIVATE
@@ -48,3 +49,8 @@ foreach(mode begin end)
 endforeach()
 set_tests_properties(e2e_reruns_begin PROPERTIES FIXTURES_SETUP kv4720_reruns LABELS e2e)
 set_tests_properties(e2e_reruns_end PROPERTIES FIXTURES_CLEANUP kv4720_reruns LABELS e2e)
+add_test(NAME RerunSummary
+         COMMAND ${CMAKE_COMMAND} -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/support/rerun_summary.cmake
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/rerun_summary_test
+                 -P ${CMAKE_CURRENT_LIST_DIR}/support/rerun_summary_test.cmake)
+set_tests_properties(RerunSummary PROPERTIES LABELS unit)

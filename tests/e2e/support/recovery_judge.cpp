@@ -146,8 +146,7 @@ Judgement judgeIdentification(const std::vector<TraceFrame>& frames, std::size_t
         *identifyWrite > 0 && link.writes[i].began > wait.from) {
         const auto frame = writtenFrame(link.writes[i]);
         return byLink(
-            format("the link wrote %s at %.1f ms and gave it up without waiting for its "
-                   "reply",
+            format("the link wrote %s at %.1f ms and gave it up without waiting for its reply",
                    frame ? requestName(*frame).c_str() : "bytes that are no request",
                    traceMs(link.writes[i].began) - originMs));
     }
@@ -155,8 +154,8 @@ Judgement judgeIdentification(const std::vector<TraceFrame>& frames, std::size_t
     const std::optional<int> required = requiredReplyWaitMs(wait.step);
     if (!required || wait.ms != *required)
         return byLink(
-            format("the link waited %d ms in state %d from %.1f ms, where the reply is "
-                   "taken after %d ms",
+            format("the link waited %d ms in state %d from %.1f ms, where the reply is taken "
+                   "after %d ms",
                    wait.ms, stateNumber(wait.step), waitFrom - originMs, required.value_or(0)));
 
     // Its request: the last write begun since the reply wait before it.
@@ -172,21 +171,20 @@ Judgement judgeIdentification(const std::vector<TraceFrame>& frames, std::size_t
             write = i;
     if (!write)
         return byLink(
-            format("the link gave up its step in state %d: it never wrote the request "
-                   "whose reply it waited %d ms for from %.1f ms",
+            format("the link gave up its step in state %d: it never wrote the request whose "
+                   "reply it waited %d ms for from %.1f ms",
                    stateNumber(wait.step), wait.ms, waitFrom - originMs));
     const std::optional<TraceFrame> sent = writtenFrame(link.writes[*write]);
     if (!sent)
         return byLink(
-            format("the link wrote bytes that are no request at %.1f ms and waited for "
-                   "their reply in state %d",
+            format("the link wrote bytes that are no request at %.1f ms and waited for their "
+                   "reply in state %d",
                    traceMs(link.writes[*write].began) - originMs, stateNumber(wait.step)));
     const std::string step =
         format("%s written at %.1f ms", requestName(*sent).c_str(), sent->atMs - originMs);
     if (!takesReplyOf(wait.step, sent->command))
         return byLink(
-            format("the link gave up the step of %s, which its wait in state %d is not "
-                   "for",
+            format("the link gave up the step of %s, which its wait in state %d is not for",
                    step.c_str(), stateNumber(wait.step)));
 
     // The unit's side: the first request like it taken since the write began.
@@ -198,20 +196,18 @@ Judgement judgeIdentification(const std::vector<TraceFrame>& frames, std::size_t
             taken = i;
     if (!taken)
         return byMachine(
-            format("the link gave up the step of %s: the unit had not taken it when "
-                   "the link's %d ms wait from %.1f ms ended",
+            format("the link gave up the step of %s: the unit had not taken it when the "
+                   "link's %d ms wait from %.1f ms ended",
                    step.c_str(), *required, waitFrom - originMs));
     if (frames[*taken].atMs > end)
         return byMachine(
-            format("the link gave up the step of %s: the unit took it %.1f ms after "
-                   "the end of the link's %d ms wait for its reply",
+            format("the link gave up the step of %s: the unit took it %.1f ms after the end "
+                   "of the link's %d ms wait for its reply",
                    step.c_str(), frames[*taken].atMs - end, *required));
     const bool replied = *taken + 1 < identify && !frames[*taken + 1].request;
     if (!replied)
         return byLink(
-            format("the link gave up the step of %s: "
-                   "the unit sent no reply to it",
-                   step.c_str()));
+            format("the link gave up the step of %s: the unit sent no reply to it", step.c_str()));
     const TraceFrame& reply = frames[*taken + 1];
     const double late = reply.atMs - end;
     // The reply before it in the unit's trace, to the link's write before: when that step was
