@@ -23,7 +23,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using kv::e2e::TraceFrame;
 using kv::test::pumpUntil;
 
