@@ -32,8 +32,14 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# CTest in the tree $(1) with the arguments $(2), then what its end-to-end tests forgave the
+# machine (fault rows run again, recoveries accepted), printed whether CTest passed or not.
+ctest_in = cd $(1) && { ctest $(2); status=$$?; \
+  cat tests/e2e/reruns_summary.txt 2>/dev/null || echo "$(1): no summary of rows run again (e2e_reruns_end did not run)"; \
+  exit $$status; }
+
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
+	$(call ctest_in,$(BUILD),--output-on-failure -j $(TEST_JOBS) --timeout 300)
 
 # Every test CI runs: the plain tree's, then the sanitizer trees' with the fuzz targets.
 check: test
@@ -93,16 +99,16 @@ tsan: deps
 	cmake --build $(BUILD)-tsan -j $(JOBS) --target kv4720_tsan_programs
 
 sanitize: asan
-	cd $(BUILD)-asan && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300 \
-	  -L 'unit|gui|wm|e2e|fuzz'
+	$(call ctest_in,$(BUILD)-asan,--output-on-failure -j $(TEST_JOBS) --timeout 300 \
+	  -L 'unit|gui|wm|e2e|fuzz')
 	$(MAKE) tsan
 	@# Two -L select the tests that carry both labels.
 	cd $(BUILD)-tsan && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300 --no-tests=error \
 	  -L tsan -LE e2e
 	@# Apart: the link's fixed reply waits over a pseudo-terminal leave little room for sanitized
 	@# windows, workers and simulators beside other tests.
-	cd $(BUILD)-tsan && ctest --output-on-failure -j $(TSAN_E2E_JOBS) --timeout 300 \
-	  --no-tests=error -L tsan -L e2e
+	$(call ctest_in,$(BUILD)-tsan,--output-on-failure -j $(TSAN_E2E_JOBS) --timeout 300 \
+	  --no-tests=error -L tsan -L e2e)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan

@@ -2,6 +2,8 @@
 // calls on the link worker, so the table is guarded by a mutex; a call holds its own reference
 // to the device while it runs, so a long read never blocks FT_Open and a close during a call
 // cannot free the device under it.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <utility>
 
 #include "platform/device_backend.h"
+#include "platform/device_watch.h"
 #include "platform/ftd2xx.h"
 #include "platform/ftd2xx_libftdi.h"
 #include "platform/ftd2xx_tty.h"
@@ -111,7 +114,15 @@ FT_STATUS FT_SetTimeouts(FT_HANDLE handle, std::uint32_t readTimeout, std::uint3
 
 FT_STATUS FT_Purge(FT_HANDLE handle, std::uint32_t mask) {
     auto device = deviceOf(handle);
-    return device ? device->purge(mask) : FT_INVALID_HANDLE;
+    if (!device) {
+        return FT_INVALID_HANDLE;
+    }
+    const auto began = std::chrono::steady_clock::now();
+    const FT_STATUS status = device->purge(mask);
+    if (status == FT_OK) {
+        kv::tellDevicePurge(began);
+    }
+    return status;
 }
 
 FT_STATUS FT_SetLatencyTimer(FT_HANDLE handle, std::uint8_t milliseconds) {
@@ -129,7 +140,12 @@ FT_STATUS FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t length,
         return FT_INVALID_PARAMETER;
     }
     *written = 0;
-    return device->write(static_cast<const std::uint8_t*>(buffer), length, written);
+    const auto began = std::chrono::steady_clock::now();
+    const FT_STATUS status =
+        device->write(static_cast<const std::uint8_t*>(buffer), length, written);
+    kv::tellDeviceWrite({static_cast<const std::uint8_t*>(buffer), std::min(*written, length)},
+                        began);
+    return status;
 }
 
 FT_STATUS FT_GetStatus(FT_HANDLE handle, std::uint32_t* rxQueue, std::uint32_t* txQueue,

@@ -8,8 +8,6 @@ kv4720_gtest(fault_matrix_test e2e
 target_include_directories(fault_matrix_test PRIVATE
   ${CMAKE_SOURCE_DIR}/tests/gui/mainwindow
   ${CMAKE_SOURCE_DIR}/tests/gui/mainwindow/config_commands)
-# FAULT_RERUN_LOG: the rows run again, with why, added run after run.
 target_compile_definitions(fault_matrix_test PRIVATE
-  R4720_SIM_PROGRAM="$<TARGET_FILE:r4720-sim>"
-  FAULT_RERUN_LOG="${CMAKE_CURRENT_BINARY_DIR}/fault_matrix_reruns.log")
+  R4720_SIM_PROGRAM="$<TARGET_FILE:r4720-sim>")
 add_dependencies(fault_matrix_test r4720-sim)

@@ -27,6 +27,7 @@ TEST_F(ConfigTransferE2ETest, AnEditedZoneReachesTheMasterAsItsOneBit) {
         // Zone 6 of slave 0 on master 2: bit 5 of mask 2, byte 10 of the key.
         kv::StaticText* cell = editor->MaskCells[2][5];
         QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+        recoveries_->plan();  // the unit is found again once it is back
         linkServed = sim_->unplug() &&
                      pumpUntil([] { return ConnectionState == csNotConnected; }) && sim_->plug() &&
                      sim_->control("set master 14 00") && pumpUntil([&] {
@@ -40,8 +41,8 @@ TEST_F(ConfigTransferE2ETest, AnEditedZoneReachesTheMasterAsItsOneBit) {
     EXPECT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(form.statusPanelText(3), "DEFAULT Configuration of Master 0 - MODIFIED");
 
-    // On a heavily loaded machine (sanitizers) a block can fail; the link recovers and drops the
-    // download, and the user downloads again.
+    // On a heavily loaded machine (sanitizers) the emulator can answer a block late; the link
+    // recovers and drops the download, and the user downloads again.
     ASSERT_TRUE(pumpUntil(
         [&] { return ConnectionState == csConnected && form.statusPanelText(2) == "Status UL"; }));
     downloadUntilServed(form.Download1);

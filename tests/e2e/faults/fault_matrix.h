@@ -74,7 +74,7 @@ inline std::optional<Row> rowNamed(const std::string& name) {
 // The test of one row, registered under FaultRow.<place>_<fault>.
 void registerRow(const Row& row);
 // Why the row is to be run again, empty when it is not: its link failed a step that got no
-// fault, and the trace shows the reply to that step came after the link's wait for it ended.
+// fault, and the trace with the link's records lays that on the machine.
 std::string rowDisturbance();
 
 }  // namespace faults

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -21,6 +20,7 @@
 
 #include "fault_matrix.h"
 #include "platform/fonts.h"
+#include "rerun_log.h"
 #include "sim_process.h"
 
 extern char** environ;
@@ -61,15 +61,6 @@ std::string disturbance(const std::string& output) {
     return output.substr(from, output.find('\n', from) - from);
 }
 
-// Every row run again, with the reason, is added to a file of the build tree: how often the
-// machine disturbed the rows over many runs of the suite is read there.
-void noteRunAgain(const std::string& row, int attempt, const std::string& why) {
-    std::ofstream out(FAULT_RERUN_LOG, std::ios::app);
-    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    char when[32];
-    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-    out << when << ' ' << row << " attempt " << attempt << ": " << why << '\n';
-}
 // Rows of a place that run at once. A sanitized build is a few times slower: more rows at once
 // would leave the link's fixed waits too short for a reply. GCC names its sanitizers with macros,
 // clang 14 only through __has_feature.
@@ -149,7 +140,7 @@ class PlaceRows : public testing::Test {
                     const std::string why = disturbance(readWhole(log));
                     std::printf("%s: run again after attempt %d: %s\n", r->row.c_str(), r->attempts,
                                 why.c_str());
-                    noteRunAgain(r->row, r->attempts, why);
+                    kv::e2e::noteRowRunAgain(r->row, r->attempts, why);
                     if (start(*r))
                         continue;
                 }

@@ -23,8 +23,10 @@
 #include "fault_matrix.h"
 #include "link/usb_frame.h"
 #include "link/usb_state.h"
+#include "recovery_judge.h"
 #include "sim_process.h"
 #include "sim_trace.h"
+#include "support/link_device_record.h"
 #include "support/link_wait_record.h"
 
 namespace faults {
@@ -75,47 +77,6 @@ bool isRequest(const TraceFrame& f, int command, int index = -1) {
     return f.request && f.command == command && (index < 0 || f.index == index);
 }
 
-// The reply a request gets when nothing is wrong.
-bool isGoodReply(const TraceFrame& request, const TraceFrame& reply) {
-    if (reply.request || reply.index != request.index)
-        return false;
-    if (request.command == CMD_IDENTIFY)
-        return reply.command == REPLY_MASTER || reply.command == REPLY_PLAYER;
-    const std::size_t payload = request.command == CMD_READ_BLOCK   ? 64
-                                : request.command == CMD_READ_LARGE ? 256
-                                                                    : 0;
-    return reply.command == request.command && reply.payload.size() == payload;
-}
-
-// What a reply to `request` was, for the reader of a failure.
-std::string replyKind(const TraceFrame& request, const TraceFrame& reply) {
-    if (isGoodReply(request, reply))
-        return "a good reply";
-    if (reply.command == REPLY_NAK)
-        return "a refusal";
-    return "command " + std::to_string(reply.command) + " with " +
-           std::to_string(reply.payload.size()) + " bytes";
-}
-
-// True when `state` is the one that waits for and takes the reply to a request of `command`.
-bool takesReplyOf(LinkState state, int command) {
-    switch (command) {
-        case CMD_READ_BLOCK:
-            return state == LinkState::ReadPageReply || state == LinkState::ReadPlayerBlockReply;
-        case CMD_WRITE_BLOCK:
-            return state == LinkState::WritePageReply || state == LinkState::WritePlayerBlockReply;
-        case CMD_READ_LARGE:
-            return state == LinkState::ReadConfigBlockReply;
-        case CMD_WRITE_LARGE:
-            return state == LinkState::WriteConfigBlockReply ||
-                   state == LinkState::SendLegalTableReply;
-        case CMD_IDENTIFY:
-            return state == LinkState::IdentifyReply;
-        default:
-            return false;
-    }
-}
-
 // The link failed a step where no fault was placed, and the trace shows the machine made it
 // fail: the row shows nothing about the faults and is run again.
 struct Disturbed {};
@@ -142,6 +103,7 @@ class FaultRow : public ConfigCommandsTest {
         if ((HasFailure() || !disturbance.empty()) && trace_)
             printTrace();
         waits_.reset();
+        device_.reset();
     }
 
   private:
@@ -258,76 +220,19 @@ class FaultRow : public ConfigCommandsTest {
     }
 
     // The link failed a step that got no fault and identified the unit again at frame
-    // `identify`. The machine made the step fail only when the trace shows that the reply to the
-    // step's request came after the end of the link's wait for it, or not at all because the
-    // unit had not taken the request by then (the link's recovery purges what the unit has not
-    // read): then the row is to be run again. Anything else is a fault of the link, and the row
-    // fails here.
+    // `identify`. When the trace and the link's records lay it on the machine (kv::e2e::
+    // judgeIdentification) the row is to be run again; anything else is a fault of the link, and
+    // the row fails here.
     [[noreturn]] void failedStepWithoutFault(std::size_t identify) {
         const auto& all = frames();
-        const std::vector<Wait> waits = waits_->waits();
-        // The step that failed: the last reply wait to end before the unit took the
-        // identification request (it was sent after that wait and the failed read).
-        std::optional<std::size_t> failed;
-        for (std::size_t i = 0; i < waits.size(); ++i)
-            if (kv::test::isReplyWait(waits[i]) && endMs(waits[i]) < all[identify].atMs)
-                failed = i;
-        if (!failed) {
-            ADD_FAILURE() << "the unit was identified again before the link waited for a reply";
-            throw RowFailed{};
-        }
-        const Wait& wait = waits[*failed];
-        // Its request went after the link had taken the reply before it: the pause after that
-        // reply counts from that moment; without a pause, after the end of the wait before.
-        double after = 0;
-        if (*failed > 0) {
-            const Wait& before = waits[*failed - 1];
-            after = kv::test::isReplyWait(before) ? endMs(before) : endMs(before) - before.ms;
-        }
-        std::optional<std::size_t> request;
-        for (std::size_t i = 0; i < identify; ++i)
-            if (all[i].request && all[i].atMs > after)
-                request = i;
         const double start = mark_ < all.size() ? all[mark_].atMs : 0;
-        char step[320];
-        if (!request) {
-            std::snprintf(step, sizeof step,
-                          "the link failed its step in state %d, where the row planned no "
-                          "failure: the unit had not taken its request when the link's %d ms wait "
-                          "from %.1f ms ended",
-                          static_cast<int>(wait.step), wait.ms, endMs(wait) - wait.ms - start);
-            disturbance = step;
+        const kv::e2e::Judgement judged = kv::e2e::judgeIdentification(
+            all, identify, {waits_->waits(), device_->writes(), device_->purges()}, start);
+        if (judged.blame == kv::e2e::Blame::Machine) {
+            disturbance = judged.why;
             throw Disturbed{};
         }
-        const TraceFrame& sent = all[*request];
-        std::snprintf(step, sizeof step, "request %d:%d at %.1f ms", sent.command, sent.index,
-                      sent.atMs - start);
-        if (!takesReplyOf(wait.step, sent.command)) {
-            ADD_FAILURE() << "the link failed the step of " << step << ", which its wait in state "
-                          << wait.step << " is not for";
-            throw RowFailed{};
-        }
-        const bool replied = *request + 1 < identify && !all[*request + 1].request;
-        const double late = replied ? all[*request + 1].atMs - endMs(wait) : 0;
-        char text[480];
-        if (replied && late > 0) {
-            std::snprintf(text, sizeof text,
-                          "the link failed the step of %s, where the row planned no failure: "
-                          "its reply came %.1f ms after the end of the link's %d ms wait for it",
-                          step, late, wait.ms);
-            disturbance = text;
-            throw Disturbed{};
-        }
-        // The step may be the faulted request itself, refused: the row planned no failure there.
-        if (replied)
-            std::snprintf(text, sizeof text,
-                          "its reply (%s) came %.1f ms before the end of the link's %d ms wait "
-                          "for it",
-                          replyKind(sent, all[*request + 1]).c_str(), -late, wait.ms);
-        else
-            std::snprintf(text, sizeof text, "the unit sent no reply to it");
-        ADD_FAILURE() << "the link failed the step of " << step
-                      << ", where the row planned no failure: " << text;
+        ADD_FAILURE() << judged.why;
         throw RowFailed{};
     }
 
@@ -355,6 +260,7 @@ class FaultRow : public ConfigCommandsTest {
         trace_ = std::make_unique<kv::e2e::TraceFollower>(sim_->trace());
         qputenv("KV4720_DEVICE", QByteArray::fromStdString(sim_->link()));
         waits_ = std::make_unique<kv::test::LinkWaitRecord>();  // before the link starts
+        device_ = std::make_unique<kv::test::LinkDeviceRecord>();
 
         TForm1& form = startWithData();
         form.show();
@@ -417,7 +323,7 @@ class FaultRow : public ConfigCommandsTest {
         const auto& all = frames();
         if (i + 1 >= all.size())
             return std::nullopt;
-        return isGoodReply(all[i], all[i + 1]);
+        return kv::e2e::isGoodReply(all[i], all[i + 1]);
     }
 
     // The requests that got the fault (the frames after the fault was placed that match its
@@ -761,6 +667,7 @@ class FaultRow : public ConfigCommandsTest {
     std::unique_ptr<kv::e2e::SimProcess> sim_;
     std::unique_ptr<kv::e2e::TraceFollower> trace_;
     std::unique_ptr<kv::test::LinkWaitRecord> waits_;
+    std::unique_ptr<kv::test::LinkDeviceRecord> device_;
     std::size_t waitMark_ = 0;  // the first wait asked for since the fault was placed
     ImageBytes onPc_{};
     ImageBytes onUnit_{};

@@ -5,10 +5,10 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <thread>
 
+#include "accept_recoveries.h"
 #include "data/dati.h"
 #include "fake_host.h"
 #include "link/thread_usb.h"
@@ -16,6 +16,8 @@
 #include "link/usb_state.h"
 #include "sim_process.h"
 #include "support/event_pump.h"
+#include "support/link_device_record.h"
+#include "support/link_wait_record.h"
 
 using kv::test::pumpUntil;
 
@@ -23,7 +25,8 @@ using kv::e2e::SimProcess;
 
 namespace {
 
-// Recoveries from replies that came too late that a transfer may meet before it counts as failed.
+// Recoveries laid on the machine by the trace that a transfer may meet before it counts as
+// failed; a recovery the trace does not explain fails the test at once.
 constexpr int kLateReplyRecoveries = 20;
 
 class LinkPtyTest : public ::testing::Test {
@@ -33,6 +36,9 @@ class LinkPtyTest : public ::testing::Test {
         resetLinkState();
     }
     void TearDown() override {
+        // Every recovery of the test, in its transfers or between them.
+        if (recoveries_)
+            kv::e2e::acceptMachineRecoveries(*recoveries_);
         EXPECT_TRUE(shutdownLink());
         resetDataState();
         resetLinkState();
@@ -43,10 +49,12 @@ class LinkPtyTest : public ::testing::Test {
             return false;
         }
         sim_ = std::make_unique<SimProcess>(
-            R4720_SIM_PROGRAM, kv::e2e::SimOptions(folder_.file("tty")).player(player));
+            R4720_SIM_PROGRAM,
+            kv::e2e::SimOptions(folder_.file("tty")).player(player).trace(folder_.file("trace")));
         if (!sim_->ready()) {
             return false;
         }
+        recoveries_ = std::make_unique<kv::e2e::RecoveryWatch>(sim_->trace(), waits_, device_);
         setenv("KV4720_DEVICE", sim_->link().c_str(), 1);
         ThreadUsb = new TThreadUsb(true, host_);
         return true;
@@ -54,7 +62,12 @@ class LinkPtyTest : public ::testing::Test {
 
     kv::e2e::TempFolder folder_{"kv4720-link"};
     FakeHost host_;
+    // The link's own records, from before it starts to after it has ended.
+    kv::test::LinkWaitRecord waits_;
+    kv::test::LinkDeviceRecord device_;
     std::unique_ptr<SimProcess> sim_;
+    // The recoveries, judged; a test that unplugs the unit plans the identification that follows.
+    std::unique_ptr<kv::e2e::RecoveryWatch> recoveries_;
 };
 
 TEST_F(LinkPtyTest, MasterIsFollowedAcrossUnplugAndPlug) {
@@ -62,6 +75,7 @@ TEST_F(LinkPtyTest, MasterIsFollowedAcrossUnplugAndPlug) {
     ASSERT_TRUE(pumpUntil([&] { return host_.masterRefreshes >= 10; }));
     EXPECT_EQ(ConnectionState, csConnected);
 
+    recoveries_->plan();  // the master is found again once it is back
     ASSERT_TRUE(sim_->unplug());
     ASSERT_TRUE(pumpUntil(
         [&] { return ConnectionState == csNotConnected && ThreadUsb->TimerUsb->isActive(); }));
@@ -84,10 +98,11 @@ TEST_F(LinkPtyTest, ConfigurationMakesTheRoundTrip) {
     // than the link waits for the reply. The link then fails the step and recovers, as it must:
     // a failed upload stays asked for and starts again by itself, a failed download is dropped
     // (the recovery finds its request cleared) and is asked for again here, as the user would.
+    // Each recovery is judged by the trace as it comes: one that is not the machine's fails the
+    // test at once.
     const auto transfer = [&](std::atomic<int>& flag) {
         bool raise = true;
         bool ended = false;
-        int recoveries = 0;
         bool dropped = false;
         host_.onMasterRefresh = [&](int) {
             if (raise) {
@@ -99,21 +114,24 @@ TEST_F(LinkPtyTest, ConfigurationMakesTheRoundTrip) {
         host_.onCall = [&](const HostCall& c) {
             ended = ended || c.name == "showConfigOrigin";
             if (c.name == "repaintStatusBar" && c.connection == csSearching) {
-                ++recoveries;
                 dropped = flag == 0;
             }
         };
         bool served = false;
-        for (int seen = 0; seen <= kLateReplyRecoveries; seen = recoveries) {
-            // Each wait ends with the transfer or with the next recovery.
-            if (!pumpUntil([&] { return ended || recoveries > seen; })) {
+        const std::size_t first = recoveries_->identifications();
+        for (std::size_t seen = first; seen <= first + kLateReplyRecoveries;) {
+            // Each wait ends with the transfer or with the next identification.
+            if (!pumpUntil([&] { return ended || recoveries_->identifications() > seen; })) {
+                break;
+            }
+            if (!kv::e2e::acceptMachineRecoveries(*recoveries_)) {
                 break;
             }
             if (ended) {
                 served = flag == 0 && host_.enabled.load();
                 break;
             }
-            std::cout << "a step failed, the link recovered\n";
+            seen = recoveries_->identifications();
             raise = raise || dropped;  // again, at the next refresh
         }
         host_.onMasterRefresh = [](int) {};

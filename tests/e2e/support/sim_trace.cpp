@@ -69,17 +69,24 @@ void parseLines(const std::string& text, double& at, std::vector<TraceLine>& lin
     }
 }
 
-std::optional<TraceFrame> frameOf(const TraceLine& line) {
-    const TraceBytes& b = line.bytes;
+}  // namespace
+
+std::optional<TraceFrame> frameOf(const TraceBytes& b, bool request, double atMs) {
     if (b.size() < 3 || b[0] != kStart)
         return std::nullopt;
     TraceFrame frame;
-    frame.request = line.request;
+    frame.request = request;
     frame.command = b[1];
     frame.index = b[2];
     frame.payload = unstuff(b.begin() + 3, b.end(), frame.wellStuffed);
-    frame.atMs = line.atMs;
+    frame.atMs = atMs;
     return frame;
+}
+
+namespace {
+
+std::optional<TraceFrame> frameOf(const TraceLine& line) {
+    return kv::e2e::frameOf(line.bytes, line.request, line.atMs);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,9 @@ struct TraceFrame {
     bool wellStuffed = true;  // false: an escape byte the payload does not allow was dropped
     double atMs = -1;
 };
+
+// The frame that `bytes` make (start byte, command, index, payload), or none.
+std::optional<TraceFrame> frameOf(const TraceBytes& bytes, bool request, double atMs);
 
 // The complete lines of the trace so far (a line still being written is left out).
 std::vector<TraceLine> readTrace(const std::string& path);
