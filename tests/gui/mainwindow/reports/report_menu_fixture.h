@@ -39,6 +39,21 @@ class ReportMenuTest : public ConfigCommandsTest {
         ConfigMasterAddress = flags;
     }
 
+    // Desk units 3 and 5 (on line B) present and a few keys with messages and output events, as
+    // a site would have them; the window connected and the configuration uploaded from it.
+    TForm1& startWithASite() {
+        MasterStatus.bytes[MasterOffset::unitStates + 0] = UnitState::present | 3;
+        MasterStatus.bytes[MasterOffset::unitStates + 1] =
+            UnitState::present | UnitState::lineB | 5;
+        TForm1& form = startConnected();
+        uploadedFrom(0);
+        ConfigImage.keyRecord(0, 0)[KeyField::msgNumber] = 3;
+        ConfigImage.keyRecord(0, 1)[KeyField::outEvent] = 12;
+        ConfigImage.keyRecord(0, 2)[KeyField::msgNumber] = 127;
+        ConfigImage.keyRecord(0, 2)[KeyField::outEvent] = OutEventValue::resetSystem;
+        return form;
+    }
+
     QStringList reportText() const { return report_->reportLines(); }
 
     QTextBlock line(int n) const { return report_->RichEdit1->document()->findBlockByNumber(n); }

@@ -207,15 +207,7 @@ TEST_F(ReportMenuTest, AConfigurationReportThatFindsNothingSaysSo) {
 }
 
 TEST_F(ReportMenuTest, WritesAScreenshotOfADeskUnitReport) {
-    MasterStatus.bytes[MasterOffset::unitStates + 0] = UnitState::present | 3;
-    MasterStatus.bytes[MasterOffset::unitStates + 1] = UnitState::present | UnitState::lineB | 5;
-    TForm1& form = startConnected();
-    uploadedFrom(0);
-    // A few keys with messages and output events, as a site would have them.
-    ConfigImage.keyRecord(0, 0)[KeyField::msgNumber] = 3;
-    ConfigImage.keyRecord(0, 1)[KeyField::outEvent] = 12;
-    ConfigImage.keyRecord(0, 2)[KeyField::msgNumber] = 127;
-    ConfigImage.keyRecord(0, 2)[KeyField::outEvent] = OutEventValue::resetSystem;
+    TForm1& form = startWithASite();
     form.Connectedunits1->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(report_.get()));
     EXPECT_EQ(report_->RichEdit1->verticalScrollBar()->value(), 0);  // read from the top
@@ -232,16 +224,9 @@ TEST_F(ReportMenuTest, WritesAScreenshotOfADeskUnitReport) {
 // Printed with the print dialog's default, a PDF file, every report reads as the window shows it:
 // the key tables and zone grids at the size of their style and in columns, every font embedded.
 TEST_F(ReportMenuTest, EveryReportPrintsAsTheWindowShowsIt) {
-    MasterStatus.bytes[MasterOffset::unitStates + 0] = UnitState::present | 3;
-    MasterStatus.bytes[MasterOffset::unitStates + 1] = UnitState::present | UnitState::lineB | 5;
     MasterStatus.bytes[MasterOffset::unitStates + 4] = UnitState::present | UnitState::ioCard;
-    TForm1& form = startConnected();
-    uploadedFrom(0);
-    // A site's configuration: keys and inputs with messages, output events and zones, a timer.
-    ConfigImage.keyRecord(0, 0)[KeyField::msgNumber] = 3;
-    ConfigImage.keyRecord(0, 1)[KeyField::outEvent] = 12;
-    ConfigImage.keyRecord(0, 2)[KeyField::msgNumber] = 127;
-    ConfigImage.keyRecord(0, 2)[KeyField::outEvent] = OutEventValue::resetSystem;
+    TForm1& form = startWithASite();
+    // More of a site's configuration: inputs with messages and zones, a timer.
     ConfigImage.keyRecord(1, 0)[0] = 0x21;  // zones 1 and 6 of master 0
     ConfigImage.keyRecord(4, 3)[KeyField::msgNumber] = 45;
     auto timer = ConfigImage.timerEvent(2);
