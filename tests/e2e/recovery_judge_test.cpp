@@ -114,6 +114,36 @@ const Case kCases[] = {
      Blame::Machine, "the unit took it 0.3 ms after the end"},
     {"RequestNotTakenAtAll", [](MadeUpRun& r) { r.eraseFrame(3), r.eraseFrame(2); }, Blame::Machine,
      "the unit had not taken it when the link's 100 ms wait"},
+    // A purge while the request is on its way drops it: the link's doing, however late the unit
+    // seems. The recovery's own purge after the wait drops nothing the wait was for.
+    {"RequestNotTakenAfterAPurge",
+     [](MadeUpRun& r) {
+         r.link.purges.push_back(at(110.1));
+         r.eraseFrame(3), r.eraseFrame(2);
+     },
+     Blame::Link, "it emptied its queues at 110.1 ms, before the end of its 100 ms wait"},
+    {"RequestTakenLateAfterAPurge",
+     [](MadeUpRun& r) {
+         r.link.purges.push_back(at(209));
+         r.frames[2].atMs = traceAt(210.5);
+         r.frames[3].atMs = traceAt(210.9);
+     },
+     Blame::Link, "it emptied its queues at 209.0 ms"},
+    {"RequestNotTakenPurgedByTheRecovery",
+     [](MadeUpRun& r) {
+         r.link.purges.push_back(at(211));
+         r.eraseFrame(3), r.eraseFrame(2);
+     },
+     Blame::Machine, "the unit had not taken it when the link's 100 ms wait"},
+    // The wait was asked for in full, but the step was given up before it had ended.
+    {"IdentificationBeforeTheWaitEnded",
+     [](MadeUpRun& r) {
+         r.eraseFrame(3), r.eraseFrame(2);
+         r.link.writes[2].began = at(200);
+         r.link.waits[3].from = at(200.2);
+         r.frames[r.identify].atMs = traceAt(200.4);
+     },
+     Blame::Link, "the link wrote the identification at 200.0 ms, 10.2 ms before the end"},
     {"RequestNeverWritten",
      [](MadeUpRun& r) {
          r.link.writes.erase(r.link.writes.begin() + 1);
@@ -150,6 +180,30 @@ const Case kCases[] = {
      },
      Blame::Machine, "the reply to request 1:0 before it came 0.5 ms after the link had emptied",
      true},
+    // ... but only when the read before was given up after its whole wait.
+    {"StaleReplyOfAStepGivenUpEarly",
+     [](MadeUpRun& r) {
+         r.link.purges.push_back(at(99));
+         r.frames[1].atMs = traceAt(99.5);
+         r.frames[3].atMs = traceAt(111);
+     },
+     Blame::Link, "the link emptied its queues at 99.0 ms, 1.2 ms before the end of its 100 ms"},
+    {"StaleReplyAfterAWaitCutShort",
+     [](MadeUpRun& r) {
+         r.link.waits[0].ms = 50;
+         r.link.purges.push_back(at(101));
+         r.frames[1].atMs = traceAt(101.5);
+         r.frames[3].atMs = traceAt(111);
+     },
+     Blame::Link, "the link waited 50 ms for it in state 3, where that reply is taken after 100"},
+    {"StaleReplyNeverWaitedFor",
+     [](MadeUpRun& r) {
+         r.link.waits.erase(r.link.waits.begin());
+         r.link.purges.push_back(at(101));
+         r.frames[1].atMs = traceAt(101.5);
+         r.frames[3].atMs = traceAt(111);
+     },
+     Blame::Link, "read with the reply to request 1:0 before it: the link never waited"},
     {"StaleReplyPurged",
      [](MadeUpRun& r) {
          r.link.purges.push_back(at(102));

@@ -33,6 +33,35 @@ int stateNumber(LinkState state) {
     return static_cast<int>(state);
 }
 
+// Why the step of `request`, written at `written`, was given up before its whole wait had
+// ended, when the link emptied its queues at `purged`; empty when it was given up after it.
+std::string givenUpEarly(const LinkRecords& link, const TraceFrame& request,
+                         std::chrono::steady_clock::time_point written,
+                         std::chrono::steady_clock::time_point purged, double originMs) {
+    std::optional<Wait> wait;  // the last reply wait between the write and the purge
+    for (const Wait& w : link.waits)
+        if (kv::test::isReplyWait(w) && w.from > written && w.from < purged)
+            wait = w;
+    if (!wait)
+        return "the link never waited for that reply";
+    if (!takesReplyOf(wait->step, request.command))
+        return format("the link waited for it in state %d, which does not take that reply",
+                      stateNumber(wait->step));
+    const std::optional<int> required = requiredReplyWaitMs(wait->step);
+    if (!required || wait->ms != *required)
+        return format(
+            "the link waited %d ms for it in state %d, where that reply is taken "
+            "after %d ms",
+            wait->ms, stateNumber(wait->step), required.value_or(0));
+    const double end = traceMs(wait->from) + *required;
+    if (traceMs(purged) < end)
+        return format(
+            "the link emptied its queues at %.1f ms, %.1f ms before the end of its "
+            "%d ms wait for that reply",
+            traceMs(purged) - originMs, end - traceMs(purged), *required);
+    return {};
+}
+
 }  // namespace
 
 std::optional<int> requiredReplyWaitMs(LinkState state) {
@@ -157,6 +186,15 @@ Judgement judgeIdentification(const std::vector<TraceFrame>& frames, std::size_t
             format("the link waited %d ms in state %d from %.1f ms, where the reply is taken "
                    "after %d ms",
                    wait.ms, stateNumber(wait.step), waitFrom - originMs, required.value_or(0)));
+    const double end = waitFrom + *required;
+    // The link asked for the whole wait but gave the step up before it had ended: whatever the
+    // unit did after that, the link did not wait for it.
+    if (traceMs(identifyBegan) < end)
+        return byLink(
+            format("the link wrote the identification at %.1f ms, %.1f ms before the "
+                   "end of its %d ms wait in state %d from %.1f ms",
+                   traceMs(identifyBegan) - originMs, end - traceMs(identifyBegan), *required,
+                   stateNumber(wait.step), waitFrom - originMs));
 
     // Its request: the last write begun since the reply wait before it.
     std::optional<std::chrono::steady_clock::time_point> since;
@@ -187,8 +225,17 @@ Judgement judgeIdentification(const std::vector<TraceFrame>& frames, std::size_t
             format("the link gave up the step of %s, which its wait in state %d is not for",
                    step.c_str(), stateNumber(wait.step)));
 
+    // A purge between the write and the end of its wait is the link's own doing: on a tty it
+    // drops what the unit has not read yet, the request among it, so a unit that had not taken
+    // the request by then tells nothing of the machine.
+    for (const auto& p : link.purges)
+        if (p > link.writes[*write].began && traceMs(p) < end)
+            return byLink(
+                format("the link gave up the step of %s: it emptied its queues at "
+                       "%.1f ms, before the end of its %d ms wait for the reply",
+                       step.c_str(), traceMs(p) - originMs, *required));
+
     // The unit's side: the first request like it taken since the write began.
-    const double end = waitFrom + *required;
     std::optional<std::size_t> taken;
     for (std::size_t i = 0; i < identify && !taken; ++i)
         if (frames[i].request && frames[i].atMs + kTracePrecisionMs >= sent->atMs &&
@@ -213,13 +260,26 @@ Judgement judgeIdentification(const std::vector<TraceFrame>& frames, std::size_t
     // The reply before it in the unit's trace, to the link's write before: when that step was
     // given up and its reply reached the link's queue after the recovery had emptied it, the
     // link read the two replies together.
-    if (*taken >= 2 && *write > 0 && frames[*taken - 2].request && !frames[*taken - 1].request) {
+    const std::optional<TraceFrame> sentBefore =
+        *write > 0 ? writtenFrame(link.writes[*write - 1]) : std::nullopt;
+    if (*taken >= 2 && sentBefore && frames[*taken - 2].request &&
+        sameFrame(frames[*taken - 2], *sentBefore) && !frames[*taken - 1].request) {
         const TraceFrame& stale = frames[*taken - 1];
+        const auto writtenBefore = link.writes[*write - 1].began;
         std::optional<std::chrono::steady_clock::time_point> purged;
         for (const auto& p : link.purges)
-            if (p > link.writes[*write - 1].began && p < link.writes[*write].began)
+            if (p > writtenBefore && p < link.writes[*write].began)
                 purged = p;
-        if (purged && stale.atMs > traceMs(*purged))
+        if (purged && stale.atMs > traceMs(*purged)) {
+            // The machine made that reply late only when the link had waited for it as long as
+            // its state requires before it gave the step up and emptied its queues.
+            if (const std::string early =
+                    givenUpEarly(link, *sentBefore, writtenBefore, *purged, originMs);
+                !early.empty())
+                return byLink(
+                    format("the link gave up the step of %s, read with the reply to "
+                           "%s before it: %s",
+                           step.c_str(), requestName(*sentBefore).c_str(), early.c_str()));
             return {Blame::Machine,
                     format("the link gave up the step of %s: the reply to request %d:%d "
                            "before it came %.1f ms after the link had emptied its "
@@ -227,6 +287,7 @@ Judgement judgeIdentification(const std::vector<TraceFrame>& frames, std::size_t
                            step.c_str(), frames[*taken - 2].command, frames[*taken - 2].index,
                            stale.atMs - traceMs(*purged), traceMs(*purged) - originMs),
                     true};
+        }
     }
     if (late > 0)
         return byMachine(

@@ -1,14 +1,17 @@
 // Who made the link give up a step. A link that gives up a step identifies the unit again; the
 // unit's trace and the link's own records (the waits it asked for, the bytes it wrote) say
 // whether the machine was to blame or the link:
-//  - the machine, when the link wrote the step's request and waited as long as the state
-//    requires, and the unit took that request or sent its reply only after that wait ended (or
-//    had not taken the request when the link gave up); or when the reply came in time behind a
-//    reply of the step before that the link had given up, which reached the link's queue after
-//    the recovery had emptied it (the machine made that one late, and it spoils the next read);
-//  - the link, in every other case: it waited less or more than its state requires, it never
-//    wrote the request it waited for, it waited in a state that does not take that request's
-//    reply, or the reply came in time.
+//  - the machine, when the link wrote the step's request, waited as long as the state requires
+//    and wrote the identification only after that wait, without emptying its queues in between,
+//    and the unit took that request or sent its reply only after that wait ended (or had not
+//    taken the request when the link gave up); or when the reply came in time behind a reply of
+//    the step before, which the link had given up after its whole wait and which reached the
+//    link's queue after the recovery had emptied it (the machine made that one late, and it
+//    spoils the next read);
+//  - the link, in every other case: it waited less or more than its state requires, it gave
+//    the step up before that wait had ended, it emptied its queues while the request was on its
+//    way (a purge drops what the unit has not read), it never wrote the request it waited for,
+//    it waited in a state that does not take that request's reply, or the reply came in time.
 #pragma once
 
 #include <chrono>
