@@ -19,16 +19,18 @@ target_include_directories(kve2esupport PUBLIC ${CMAKE_CURRENT_LIST_DIR}/support
   ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/manager ${CMAKE_SOURCE_DIR}/tests)
 kv4720_test_target(kve2esupport)
 
-# The judge of a recovery on made-up runs, and the watch that judges each identification once.
+# The judge of a recovery on made-up runs, the watch that judges each identification once, and
+# the log of what a run forgave the machine.
 kv4720_gtest(recovery_judge_test unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/recovery_judge_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/rerun_log_test.cpp
   LIBS kve2esupport kvlink)
 
 # Every end-to-end test belongs to the fixture kv4720_reruns (tests/test_rules.cmake): CTest runs
 # the first test below before them and the second after them all. The end-to-end tests add a line
 # to the log for every fault row run again and every recovery accepted as the machine's; the
 # second test sums the run's lines up and fails with more than KV4720_RERUN_LIMIT (a recovery that
-# followed from the one before it is the same disturbance and is not counted again).
+# followed from the one before it counts with the rest: each is a recovery the run forgave).
 #
 # Five: on a quiet machine a tree's run has none; the busiest runs seen had three (the ASan tree
 # on two cores beside other builds) and two (8 cores, 24 sanitized tests at once). A tree's run
@@ -41,6 +43,8 @@ target_sources(kve2esupport PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/support/rerun_log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/rerun_log.h)
 target_compile_definitions(kve2esupport PRIVATE KV4720_RERUN_LOG="${rerun_log}")
+# A note that cannot be written fails the running test.
+target_link_libraries(kve2esupport PUBLIC GTest::gtest)
 foreach(mode begin end)
   add_test(NAME e2e_reruns_${mode}
            COMMAND ${CMAKE_COMMAND} -DLOG=${rerun_log} -DSUMMARY=${rerun_summary}

@@ -1,9 +1,9 @@
 # cmake -DLOG=FILE -DSUMMARY=FILE -DLIMIT=N -DMODE=begin|end -P rerun_summary.cmake
 # begin: marks the start of a run in LOG (which keeps every run's lines) and removes SUMMARY.
 # end: counts the fault rows run again and the recoveries accepted as the machine's since that
-# mark (a recovery that followed from the one before is shown, not counted), prints them with
-# their reasons, writes the same text to SUMMARY (the Makefile shows it
-# after CTest's own report, passed or failed) and fails when there are more than LIMIT.
+# mark (those that followed from the one before among them), prints them with their reasons,
+# writes the same text to SUMMARY (the Makefile shows it after CTest's own report, passed or
+# failed) and fails when there are more than LIMIT.
 set(marker "=== run begins")
 if(MODE STREQUAL "begin")
   string(TIMESTAMP now "%Y-%m-%d %H:%M:%S")
@@ -37,8 +37,8 @@ foreach(line IN LISTS lines)
   endif()
   string(APPEND reasons "  ${line}\n")
 endforeach()
-# A recovery that followed from the one before is the same disturbance: not counted again.
-math(EXPR total "${reruns} + ${accepted}")
+# A recovery that followed from the one before is still one the run forgave: it counts.
+math(EXPR total "${reruns} + ${accepted} + ${following}")
 if(total GREATER LIMIT)
   set(verdict "FAILED: more than ${LIMIT}")
 else()

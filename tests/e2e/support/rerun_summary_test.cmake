@@ -1,7 +1,7 @@
 # cmake -DSCRIPT=rerun_summary.cmake -DWORK=FOLDER -P rerun_summary_test.cmake
 # The summary of what the end-to-end tests forgave the machine, on made-up logs: only the lines
-# since the last mark of a run count, a recovery that followed from the one before is shown and
-# not counted, and more than the limit fails.
+# since the last mark of a run count, a recovery that followed from the one before counts with
+# the rest, and more than the limit fails.
 set(failures 0)
 set(mark "=== run begins 2026-01-01 00:00:00")
 set(row "2026-01-01 00:00:01 rerun FaultMatrix/UploadAtBlock64/refuse-1 attempt 1: late")
@@ -33,8 +33,11 @@ summary(three 0 "1 fault rows run again, 2 recoveries accepted.*passed: at most 
         "${mark}" "${row}" "${accepted}" "${accepted}")
 summary(four 1 "2 fault rows run again, 2 recoveries accepted.*FAILED: more than 3"
         "${mark}" "${row}" "${row}" "${accepted}" "${accepted}")
-summary(following_not_counted 0 "1 recoveries accepted and 3 that followed.*passed.*the purge"
+summary(following_counted 1
+        "1 recoveries accepted.*3 that followed.*FAILED: more than 3.*the purge"
         "${mark}" "${accepted}" "${following}" "${following}" "${following}")
+summary(following_within 0 "1 recoveries accepted and 2 that followed.*passed: at most 3"
+        "${mark}" "${accepted}" "${following}" "${following}")
 summary(earlier_runs_not_counted 0 "0 fault rows run again, 1 recoveries accepted"
         "${mark}" "${row}" "${row}" "${row}" "${row}" "${mark}" "${accepted}")
 
