@@ -53,11 +53,16 @@ class ManagerOnX : public testing::Test {
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
             if (entry.rfind("QT_QPA_PLATFORM=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 &&
-                entry.rfind("KV4720_DEVICE=", 0) != 0)
+                entry.rfind("KV4720_DEVICE=", 0) != 0 &&
+                entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0)
                 env.push_back(entry);
         }
         env.push_back("QT_QPA_PLATFORM=xcb");
         env.push_back("DISPLAY=" + x_->display());
+        // No session bus, as for the window tests: on an X server without one, Qt's D-Bus
+        // thread has libdbus start one for the display (autolaunch), which leaves a buffer behind
+        // where one cannot start and another bus daemon where one can.
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
         env.push_back("KV4720_DEVICE=" + device().string());
         manager_ = std::make_unique<ChildProcess>();
         ASSERT_TRUE(manager_->start({.args = {KV4720_PROGRAM},
