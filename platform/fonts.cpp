@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QPainterPath>
 #include <QRawFont>
 #include <QSet>
 #include <cstdint>
@@ -72,6 +71,36 @@ bool embeddingAllowed(const QRawFont& raw) {
     return (fsType & 0x000F) != kRestrictedLicence && (fsType & kBitmapEmbeddingOnly) == 0;
 }
 
+// Big-endian numbers of a font table; 0 past its end.
+std::uint32_t tableU16(const QByteArray& table, qsizetype at) {
+    if (at < 0 || at + 2 > table.size())
+        return 0;
+    return (std::uint32_t(std::uint8_t(table[at])) << 8) | std::uint8_t(table[at + 1]);
+}
+
+std::uint32_t tableU32(const QByteArray& table, qsizetype at) {
+    return at < 0 || at + 4 > table.size() ? 0
+                                           : (tableU16(table, at) << 16) | tableU16(table, at + 2);
+}
+
+// True when the face holds an outline of `glyph`: a TrueType face when the glyph's entry in its
+// index of outlines ('loca') spans some bytes, a CFF face always. Read from the face's tables
+// only: asked for a glyph's shape, the face's engine, which is the screen's, sizes the face to its
+// design units, and a face of bitmaps only then loses the bitmaps it draws from for good, so that
+// every character not drawn before comes out blank.
+bool hasOutline(const QRawFont& raw, quint32 glyph) {
+    const QByteArray index = raw.fontTable("loca");
+    if (index.isEmpty())
+        return !raw.fontTable("CFF ").isEmpty() || !raw.fontTable("CFF2").isEmpty();
+    constexpr qsizetype kIndexFormat = 50;  // in 'head': 0 offsets / 2 in 16 bits, 1 in 32 bits
+    const bool longOffsets = tableU16(raw.fontTable("head"), kIndexFormat) == 1;
+    const qsizetype at = qsizetype(glyph);
+    const std::uint32_t start = longOffsets ? tableU32(index, 4 * at) : 2 * tableU16(index, 2 * at);
+    const std::uint32_t end =
+        longOffsets ? tableU32(index, 4 * (at + 1)) : 2 * tableU16(index, 2 * (at + 1));
+    return end > start;
+}
+
 bool ofKind(const QFont& font, bool fixedPitch) {
     return !fixedPitch || QFontInfo(font).fixedPitch();
 }
@@ -94,9 +123,9 @@ bool printableFace(const QFont& font) {
     const QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid())
         return false;
-    // A face with outlines gives a letter's shape; a bitmap face gives none.
+    // A face with outlines holds a letter's shape; a bitmap face holds none.
     const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("H"));
-    if (glyphs.isEmpty() || glyphs.front() == 0 || raw.pathForGlyph(glyphs.front()).isEmpty())
+    if (glyphs.isEmpty() || glyphs.front() == 0 || !hasOutline(raw, glyphs.front()))
         return false;
     return embeddingAllowed(raw);
 }

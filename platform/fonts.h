@@ -29,6 +29,7 @@ QFont courierFont(int points);
 // text keeps its size and attributes and takes a printable face of its kind in its place.
 
 // True when `font` resolves to a face with outlines whose licence lets a document embed it.
+// Found in the face's tables alone: the screen goes on drawing the face as before.
 bool printableFace(const QFont& font);
 
 // The faces that stand in on paper, in order: DejaVu (fonts-dejavu-core), then Liberation.

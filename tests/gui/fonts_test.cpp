@@ -1,10 +1,14 @@
 // The class library's faces: registered from the fonts-wine folder, and a fixed style that is
-// fixed pitch whatever is installed; on paper, faces that print in place of those that do not.
+// fixed pitch whatever is installed; on paper, faces that print in place of those that do not,
+// found without changing how the screen draws a face.
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "platform/fonts.h"
 
@@ -77,6 +81,45 @@ TEST(PrintFaces, AFaceWithoutOutlinesGoesToPaperAsAPrintableOneOfItsKind) {
         EXPECT_EQ(paper.underline(), c.font.underline());
         EXPECT_FALSE(paper.bold());
         EXPECT_FALSE(paper.italic());
+    }
+}
+
+// How many pixels of each character of `text` show when it is drawn alone in `font`.
+std::vector<int> inkOfEach(const QFont& font, const QString& text) {
+    std::vector<int> ink;
+    for (const QChar c : text) {
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(10, 30), QString(c));
+        }
+        int shown = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                shown += picture.pixel(x, y) != qRgb(255, 255, 255);
+        ink.push_back(shown);
+    }
+    return ink;
+}
+
+// Asking whether a face prints, and for the face that stands in for it on paper, leaves the face
+// as the screen draws it: characters drawn after the question, and never before it, all show.
+TEST(PrintFaces, AskingAboutAFaceLeavesItAsTheScreenDrawsIt) {
+    if (!hasWineFaces())
+        GTEST_SKIP() << "fonts-wine is not installed";
+    const QString neverDrawn = QStringLiteral("#%&@Kqz");
+    for (int points : {8, 12}) {
+        SCOPED_TRACE(points);
+        const QFont screen = kv::courierFont(points);
+        ASSERT_EQ(QFontInfo(screen).family(), "Courier");
+        EXPECT_FALSE(kv::printableFace(screen));
+        EXPECT_NE(QFontInfo(kv::printableFont(screen)).family(), "Courier");
+        const std::vector<int> ink = inkOfEach(screen, neverDrawn);
+        for (int i = 0; i < neverDrawn.size(); ++i)
+            EXPECT_GT(ink[i], 0) << "'" << neverDrawn[i].toLatin1() << "' is blank";
     }
 }
 

@@ -1,9 +1,12 @@
 // The Report menu on the whole window: the pre-check's refusals, the reports as they land in the
 // report window (caption, width, lines and their looks), a picture of a desk-unit report, and
-// every report printed to a PDF file as the print dialog's default does.
+// every report printed to a PDF file as the print dialog's default does, and the screen after a
+// print.
 #include <QAction>
 #include <QDir>
 #include <QFontInfo>
+#include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSlider>
@@ -273,4 +276,81 @@ TEST_F(ReportMenuTest, EveryReportPrintsAsTheWindowShowsIt) {
             EXPECT_TRUE(kv::test::pdfPagesAsPictures(pdf, pictures + "/" + r.picture, 1));
         }
     }
+}
+
+namespace {
+
+// The report window as a user sees it below the report's header (its title and the creation
+// line, which holds the time): everything under the line after the creation line.
+QImage belowHeader(TForm3& window) {
+    const QTextBlock afterHeader = window.RichEdit1->document()->findBlockByNumber(2);
+    const int top = window.RichEdit1->viewport()->mapTo(&window, QPoint(0, 0)).y() +
+                    window.RichEdit1->cursorRect(QTextCursor(afterHeader)).top();
+    const QImage whole = window.grab().toImage();
+    return whole.copy(0, top, whole.width(), whole.height() - top);
+}
+
+// Set in the program that this case starts again: there it draws the picture without the print.
+constexpr char kUnprintedPicture[] = "KV4720_TEST_UNPRINTED_PICTURE";
+
+}  // namespace
+
+// A print leaves the screen's faces as they were: after a report is printed, the next one shows
+// every fixed-pitch character that the window had not drawn before, as a program that never
+// printed shows it. That program is this case run again, which leaves out only the print.
+TEST_F(ReportMenuTest, AReportShownAfterAPrintLooksAsInAProgramThatNeverPrinted) {
+    const QString unprinted = qEnvironmentVariable(kUnprintedPicture);
+    QString reference = unprinted;
+    if (unprinted.isEmpty()) {
+        reference = path("unprinted.png");
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kUnprintedPicture), reference);
+        // The case runs whole there, and writes no report over this program's.
+        for (const char* variable : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT"})
+            environment.remove(QString::fromLatin1(variable));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+        program.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=%1.%2")
+                           .arg(QString::fromLatin1(self->test_suite_name()),
+                                QString::fromLatin1(self->name()))});
+        ASSERT_TRUE(program.waitForFinished(120000)) << "the program without the print hung";
+        ASSERT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+    }
+
+    MasterStatus.bytes[MasterOffset::unitStates + 4] = UnitState::present | UnitState::ioCard;
+    TForm1& form = startWithASite();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(chooseFromMenu({form.Report1, form.Unitsconfiguration1}, form.ConnectedIOcard1));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report_.get()));
+    if (unprinted.isEmpty()) {
+        ScriptedDialogs dialogs;
+        dialogs.answer(DialogAnswer::ok(path("io_cards.pdf")));
+        QTest::mouseClick(report_->ToolButton2, Qt::LeftButton);
+        ASSERT_EQ(dialogs.shown().size(), 1u);  // the print dialog, and no error after it
+        ASSERT_TRUE(QFile::exists(path("io_cards.pdf")));
+    }
+    ASSERT_TRUE(chooseFromMenu({form.Report1, form.Unitsconfiguration1}, form.Connectedunits1));
+    report_->resize(report_->width(), 900);
+    QCoreApplication::processEvents();
+    const QImage shown = belowHeader(*report_);
+    if (!unprinted.isEmpty()) {
+        ASSERT_TRUE(shown.save(unprinted));
+        return;
+    }
+
+    const QImage expected(reference);
+    ASSERT_FALSE(expected.isNull()) << "no picture from the program without the print";
+    const QString pictures = QStringLiteral(KV4720_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    EXPECT_TRUE(shown.save(pictures + "/report_after_print.png"));
+    EXPECT_TRUE(expected.save(pictures + "/report_never_printed.png"));
+    ASSERT_EQ(shown.size(), expected.size());
+    EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) ==
+                expected.convertToFormat(QImage::Format_RGB32))
+        << "the report after the print differs from the one in a program that never printed: "
+           "see report_after_print.png and report_never_printed.png";
 }
