@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -18,6 +17,7 @@
 
 #include "platform/application.h"
 #include "platform/dialog_seam.h"
+#include "support/dialog_user.h"
 #include "support/event_pump.h"
 #include "support/special_files.h"
 
@@ -103,19 +103,17 @@ TEST(ApplicationTest, BoxesThatQtMakesItselfShowPlainText) {
     const QString text = "<img src=\"" + fifo + "\"><b>site</b>.cfi\nFile not found.";
     QString shown = QStringLiteral("(not shown)");
     Qt::TextFormat format = Qt::AutoText;
-    QTimer user;
-    user.setInterval(10);
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    kv::test::onNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
         if (box == nullptr || !box->isVisible())
-            return;
+            return false;
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         format = label->textFormat();
         shown = label->text();
         box->grab();  // drawn once, as on the screen
         QTest::keyClick(box, Qt::Key_Escape);
+        return true;
     });
-    user.start();
     kv::test::FifoGuard guard({fifo}, std::chrono::seconds(3));
     QMessageBox::warning(nullptr, QStringLiteral("Load configuration from file"), text);
     EXPECT_FALSE(guard.stop()) << "the box opened the file its text names";

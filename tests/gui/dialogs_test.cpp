@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
-#include <QTimer>
+#include <QUrl>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -20,12 +24,16 @@
 #include <functional>
 #include <thread>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "platform/dialog_seam.h"
 #include "platform/file_dialogs.h"
 #include "platform/input_box.h"
 #include "platform/message_box.h"
 #include "platform/print_dialog.h"
 #include "platform/show_last_error.h"
+#include "support/dialog_user.h"
 #include "support/special_files.h"
 
 namespace {
@@ -225,19 +233,7 @@ TEST(DialogSeam, PrintsToPdfThroughTheSeam) {
     EXPECT_EQ(dialogs.shown().at(0).caption, "Status report");
 }
 
-// Acts on the next modal dialog once it is open (the test's stand-in for the user).
-void onNextModal(std::function<bool(QWidget*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && act(modal)) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-}
+using kv::test::onNextModal;
 
 TEST(RealDialogs, MessageBoxServesWorkerCallsWhileOpen) {
     std::atomic<bool> served{false};
@@ -303,19 +299,38 @@ TEST(RealDialogs, InputBoxAndSaveDialog) {
     save.initialDir = dir.path();
     save.defaultExt = QStringLiteral("cfi");
     onNextModal([](QWidget* modal) {
+        // The user types the name once the dialog is up and has the keyboard, in its name
+        // field. (Qt's selectFile() leaves a name field that has the keyboard as it is: the
+        // dialog then saves nothing and opens its folder instead, again and again.)
         auto* box = qobject_cast<QFileDialog*>(modal);
-        if (box == nullptr) {
+        auto* field =
+            box != nullptr ? box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (field == nullptr || !field->hasFocus()) {
             return false;
         }
         EXPECT_EQ(box->windowTitle(), "Save current configuration to file");
         EXPECT_EQ(box->nameFilters(),
                   QStringList({"Configuration files (*.cfi)", "All Files (*)"}));
-        // The dialog may still be reading its folder and refuse the first accept: retry.
-        box->selectFile(QStringLiteral("master3"));
-        QMetaObject::invokeMethod(box, "accept");
-        return !box->isVisible();
+        QTest::keyClicks(field, QStringLiteral("master3"));
+        QTest::keyClick(field, Qt::Key_Return);
+        return true;
     });
     EXPECT_EQ(saveFileDialog(nullptr, save), dir.filePath(QStringLiteral("master3.cfi")));
+
+    // The dialog keeps its last folder among Qt's own settings: this test program's, in a folder
+    // of its own, never the account's, which the tests running beside rewrite.
+    const std::string settings =
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName().toStdString();
+    const QDir config(qEnvironmentVariable("XDG_CONFIG_HOME"));
+    EXPECT_EQ(settings, config.filePath(QStringLiteral("QtProject.conf")).toStdString());
+    const std::string home = QDir::homePath().toStdString();
+    EXPECT_EQ(settings.rfind(home + '/', 0), 0u) << "not in the home folder " << home;
+    EXPECT_NE(home, getpwuid(getuid())->pw_dir) << "the account's home folder";
+    EXPECT_EQ(QSettings(QString::fromStdString(settings), QSettings::IniFormat)
+                  .value("FileDialog/lastVisited")
+                  .toString()
+                  .toStdString(),
+              QUrl::fromLocalFile(dir.path()).toString().toStdString());
 }
 
 // Box texts name files, folders and names from outside: a box draws them as they are, and an
