@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "installer/program_trust.h"
+
 class ErrorPassThrough;
 class TForm1;
 
@@ -67,12 +69,13 @@ class TThreadLancio : public QObject {
     // Whether a driver installer process ("DPInst...") runs. When the process list cannot be
     // read, a box says so and the answer is false.
     bool IsDPInstRunning();
-    // The driver package to run: DriverPackage, which an installation as root runs only when no
-    // other user can change it (else it notes why and gives an empty path).
-    std::string trustedDriverPackage();
-    // The program `path` as a new process, its standard error into `errorsFd` (its own when -1),
-    // or -1 when it could not start.
-    pid_t startDriverPackage(const std::string& path, int errorsFd) const;
+    // The driver package to run, open: the one in the driver folder that the installer opened at
+    // its start, which an installation as root runs only when no other user can change it (else
+    // it notes why and gives none).
+    CheckedEntry trustedDriverPackage();
+    // The program open at `program` as a new process, its standard error into `errorsFd` (its own
+    // when -1), or -1 when it could not start.
+    pid_t startDriverPackage(int program, int errorsFd) const;
     // False when the installation was abandoned before the process ended; else its wait status
     // is kept.
     bool waitForExit(pid_t pid);
@@ -87,8 +90,10 @@ class TThreadLancio : public QObject {
 
     std::atomic<bool> terminated_{false};
     std::string processFolder_ = "/proc";
-    // DriverPackage as the thread found it when it was started.
-    std::string driverPackage_;
+    // The driver folder as the installer opened it, and the rule the package is held to, as the
+    // thread found them when it was started.
+    CheckedEntry driverFolder_;
+    TrustRule rule_;
     std::thread thread_;
     kv::MainThreadWaker* waker_ = nullptr;
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "installer/desktop_entry.h"
+#include "installer/dist_folders.h"
 #include "installer/driver/driver_package_codes.h"
 #include "installer/esegui.h"
 #include "installer/folder_claim.h"
@@ -93,9 +94,9 @@ QString driverPackageRefusedText(const QString& refused, const QString& reason) 
            QStringLiteral("\" ") + reason +
            QStringLiteral(
                ". An installation as root runs no program that another user could have "
-               "changed.\n\nTo install the rule, put the installer's folder where only root may "
-               "change it and run the installer from there again; then plug the R4720 in "
-               "again.");
+               "changed.\n\nTo install the rule, put the installer's folder where only root or "
+               "the installer's owner may change it and run the installer from there again; then "
+               "plug the R4720 in again.");
 }
 
 int InstallApplication(TForm1* Form) {
@@ -107,9 +108,13 @@ int InstallApplication(TForm1* Form) {
     const std::optional<gid_t> group = system ? deviceGroup() : std::nullopt;
     // The user's folders that a system copy takes over, until the installation is complete.
     FolderClaim claim;
-    CopyResult copy =
-        system ? copyFolderInto(SourceDir, DestDir, CopyOwner::System, sharedFileNames(), &claim)
-               : copyFolderInto(SourceDir, DestDir, CopyOwner::Caller);
+    // The manager's folder as the installer opened it at its start: one that failed (refused or
+    // missing) gives nothing to copy.
+    const int source = Dist.manager.fd();
+    CopyResult copy = source < 0 ? CopyResult{Dist.manager.error, SourceDir}
+                      : system   ? copyFolderInto(source, SourceDir, DestDir, CopyOwner::System,
+                                                  sharedFileNames(), &claim)
+                                 : copyFolderInto(source, SourceDir, DestDir, CopyOwner::Caller);
     if (copy.error == 0 && group)
         copy = shareManagerFiles(DestDir, *group);
     if (copy.error != 0) {
