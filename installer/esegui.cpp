@@ -199,8 +199,12 @@ bool TThreadLancio::waitForExit(pid_t pid) {
             driverFailed_ = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
             return true;
         }
-        if (ended < 0 && errno != EINTR)
+        if (ended < 0 && errno != EINTR) {
+            // Its end is unknown: the rule cannot be taken as installed.
+            driverWaitError_ = errno;
+            driverFailed_ = true;
             return true;
+        }
         if (!sleepMs(kExitPollMs))
             return false;
     }

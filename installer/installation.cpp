@@ -37,7 +37,7 @@ void TThreadLancio::FinishInstallation(TThreadLancio*) {
     else if (driverPackageFailed())
         kv::messageBox(form,
                        driverPackageFailureText(driverPackageStatus(), driverPackageReason(),
-                                                ::geteuid() == 0),
+                                                ::geteuid() == 0, driverPackageWaitError()),
                        QStringLiteral("Warning"), kv::MsgButtons::Ok, kv::MsgIcon::Warning);
     form->STfinish->setText(QStringLiteral("Copying application files"));
     DestDir += QStringLiteral("/KV4720_") + AppVersionTag;
@@ -59,15 +59,17 @@ QString shellQuoted(const QString& text) {
 
 }  // namespace
 
-QString driverPackageFailureText(int status, const QString& reason, bool asRoot) {
+QString driverPackageFailureText(int status, const QString& reason, bool asRoot, int waitError) {
     // The rule is in place: running the package again would fail the same way.
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kDriverRuleNotReloaded)
+    if (waitError == 0 && WIFEXITED(status) && WEXITSTATUS(status) == kDriverRuleNotReloaded)
         return QStringLiteral(
             "The USB rule for the R4720 was installed, but udev did not reload its rules.\n\n"
             "To use the R4720 now, run as root:\n"
             "    udevadm control --reload-rules && udevadm trigger\n"
             "or unplug the R4720 and plug it in again.");
-    const QString ending = WIFEXITED(status)
+    const QString ending = waitError != 0 ? QStringLiteral("could not be waited for: ") +
+                                                QString::fromLocal8Bit(std::strerror(waitError))
+                           : WIFEXITED(status)
                                ? QStringLiteral("ended with code %1").arg(WEXITSTATUS(status))
                                : QStringLiteral("was ended by signal %1").arg(WTERMSIG(status));
     const QString package = shellQuoted(QDir::cleanPath(DriverPackage));
