@@ -4,8 +4,10 @@
 
 #include "installer/inst.h"
 #include "platform/application.h"
+#include "platform/standard_descriptors.h"
 
 int main(int argc, char** argv) {
+    kv::openMissingStandardDescriptors();
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("install"));
     TForm1* form = nullptr;
