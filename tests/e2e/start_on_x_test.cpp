@@ -145,4 +145,47 @@ INSTANTIATE_TEST_SUITE_P(
                     ClosedCase{"ManagerAll", KV4720_PROGRAM, "^R4720 Manager$", {0, 1, 2}}),
     [](const testing::TestParamInfo<ClosedCase>& info) { return std::string(info.param.name); });
 
+// "sudo -E" leaves HOME at the user's home: the installer, as root, keeps the file dialog's
+// settings (and whatever else the libraries keep for their user) out of it, so nothing of root's
+// lands there. The folder browser is opened and closed twice: the second opens once the first
+// has gone, with what it keeps written.
+TEST_F(ProgramOnX, InstallerAsRootWritesNothingIntoTheUsersHome) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the installer as root";
+    const std::string home = folder_.file("home");
+    fs::create_directories(home);
+    ASSERT_EQ(::chown(home.c_str(), kUser, kUser), 0);
+    ASSERT_EQ(::chmod(folder_.path().c_str(), 0755), 0);
+    start(kInstaller, {},
+          {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"},
+          {"HOME=" + home});
+    const std::optional<std::string> wizard = x_->waitForWindow("^KV4720 installer$", 60s);
+    ASSERT_TRUE(wizard) << "no wizard";
+    // Welcome page: "INSTALL"; agreement: "Accept", then "Continue >>"; USB drivers: "Continue
+    // >>"; the folder page's "..." opens the browser.
+    key(*wizard, "Return");
+    click(*wizard, 130, 227);
+    key(*wizard, "Return");
+    key(*wizard, "Return");
+    for (int round = 0; round < 2; ++round) {
+        click(*wizard, 372, 196);
+        const std::optional<std::string> browser =
+            x_->waitForWindow("^Program installation folder$", 60s);
+        ASSERT_TRUE(browser) << "no folder browser, round " << round;
+        key(*browser, "Escape");
+        ASSERT_TRUE(kv::e2e::pollFor(
+            [&] {
+                const std::optional<std::string> shown = x_->xdotool(
+                    {"search", "--onlyvisible", "--name", "^Program installation folder$"});
+                return !shown || shown->empty();
+            },
+            60s))
+            << "the folder browser stayed";
+    }
+    std::vector<std::string> written;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home))
+        written.push_back(entry.path().string());
+    EXPECT_EQ(written, std::vector<std::string>{});
+}
+
 }  // namespace
