@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <string>
 
 #include <QFile>
 
+#include "installer/dist_folders.h"
 #include "installer/error_pass_through.h"
 #include "installer/inst.h"
 #include "installer/install_places.h"
@@ -48,7 +50,8 @@ TThreadLancio::~TThreadLancio() {
 void TThreadLancio::Resume() {
     if (thread_.joinable())
         return;
-    driverPackage_ = QFile::encodeName(DriverPackage).toStdString();
+    driverFolder_ = Dist.driver.duplicate();
+    rule_ = Dist.rule();
     thread_ = std::thread([this] { run(); });
 }
 
@@ -116,7 +119,8 @@ void TThreadLancio::Execute() {
             thread.passThrough_.reset();
         }
     } closePipe{*this};
-    const pid_t driver = startDriverPackage(trustedDriverPackage(), errors[1]);
+    const CheckedEntry package = trustedDriverPackage();
+    const pid_t driver = startDriverPackage(package.fd(), errors[1]);
     if (errors[1] >= 0)
         ::close(errors[1]);
     // A package that could not start ends the wait at once.
@@ -130,31 +134,32 @@ void TThreadLancio::Execute() {
     }
 }
 
-std::string TThreadLancio::trustedDriverPackage() {
-    if (::geteuid() != 0)
-        return driverPackage_;  // the user runs what is theirs to run
-    const ProgramTrust trust = checkRootMayRun(driverPackage_);
-    if (trust.trusted())
-        return trust.program;
+CheckedEntry TThreadLancio::trustedDriverPackage() {
+    // An ordinary user's rule refuses nothing: the user runs what is theirs to run.
+    CheckedEntry package = checkBelow(driverFolder_, kDriverPackageName, EntryKind::File, rule_);
     // No package is no fault: the installation goes on without, as without a "Driver" folder.
-    if (trust.error != ENOENT) {
-        driverRefused_ = QFile::decodeName(QByteArray::fromStdString(trust.refused));
-        driverRefusal_ = trust.reason;
+    if (refusedEntry(package) && !rule_.anyone) {
+        driverRefused_ = QFile::decodeName(QByteArray::fromStdString(package.refused));
+        driverRefusal_ = package.reason;
     }
-    return {};
+    return package;
 }
 
-pid_t TThreadLancio::startDriverPackage(const std::string& path, int errorsFd) const {
-    if (path.empty())
+pid_t TThreadLancio::startDriverPackage(int program, int errorsFd) const {
+    if (program < 0)
         return -1;
     char name[] = "kv4720-udev-rule";
     static_assert(sizeof name == sizeof kDriverPackageName);
     char* const argv[] = {name, nullptr};
+    // The file that was checked is what runs, by its descriptor. That descriptor stays open in
+    // the package's process: a script's interpreter reads the script by this name.
+    const std::string path = "/proc/self/fd/" + std::to_string(program);
     posix_spawn_file_actions_t actions;
     if (::posix_spawn_file_actions_init(&actions) != 0)
         return -1;
     if (errorsFd >= 0)
         ::posix_spawn_file_actions_adddup2(&actions, errorsFd, STDERR_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions, program, program);
     pid_t pid = -1;
     const int started = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
     ::posix_spawn_file_actions_destroy(&actions);
@@ -194,8 +199,12 @@ bool TThreadLancio::waitForExit(pid_t pid) {
             driverFailed_ = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
             return true;
         }
-        if (ended < 0 && errno != EINTR)
+        if (ended < 0 && errno != EINTR) {
+            // Its end is unknown: the rule cannot be taken as installed.
+            driverWaitError_ = errno;
+            driverFailed_ = true;
             return true;
+        }
         if (!sleepMs(kExitPollMs))
             return false;
     }

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "installer/program_trust.h"
+
 class ErrorPassThrough;
 class TForm1;
 
@@ -44,11 +46,13 @@ class TThreadLancio : public QObject {
     // The rest of the installation, on the main thread, once Execute has returned.
     void FinishInstallation(TThreadLancio* Sender);
 
-    // Whether the driver package ended with a code other than 0 or was killed; its wait status;
-    // the reason it gave, the first line of its standard error (empty when it gave none). Read on
-    // the main thread once Execute has returned.
+    // Whether the driver package ended with a code other than 0 or was killed, or its end could
+    // not be waited for; its wait status, or the errno of the failed wait; the reason it gave, the
+    // first line of its standard error (empty when it gave none). Read on the main thread once
+    // Execute has returned.
     bool driverPackageFailed() const { return driverFailed_; }
     int driverPackageStatus() const { return driverStatus_; }
+    int driverPackageWaitError() const { return driverWaitError_; }
     QString driverPackageReason() const;
     // Why an installation as root did not start the driver package: the file or folder refused
     // and what is wrong with it; empty when it was not refused.
@@ -67,12 +71,13 @@ class TThreadLancio : public QObject {
     // Whether a driver installer process ("DPInst...") runs. When the process list cannot be
     // read, a box says so and the answer is false.
     bool IsDPInstRunning();
-    // The driver package to run: DriverPackage, which an installation as root runs only when no
-    // other user can change it (else it notes why and gives an empty path).
-    std::string trustedDriverPackage();
-    // The program `path` as a new process, its standard error into `errorsFd` (its own when -1),
-    // or -1 when it could not start.
-    pid_t startDriverPackage(const std::string& path, int errorsFd) const;
+    // The driver package to run, open: the one in the driver folder that the installer opened at
+    // its start, which an installation as root runs only when no other user can change it (else
+    // it notes why and gives none).
+    CheckedEntry trustedDriverPackage();
+    // The program open at `program` as a new process, its standard error into `errorsFd` (its own
+    // when -1), or -1 when it could not start.
+    pid_t startDriverPackage(int program, int errorsFd) const;
     // False when the installation was abandoned before the process ended; else its wait status
     // is kept.
     bool waitForExit(pid_t pid);
@@ -87,8 +92,10 @@ class TThreadLancio : public QObject {
 
     std::atomic<bool> terminated_{false};
     std::string processFolder_ = "/proc";
-    // DriverPackage as the thread found it when it was started.
-    std::string driverPackage_;
+    // The driver folder as the installer opened it, and the rule the package is held to, as the
+    // thread found them when it was started.
+    CheckedEntry driverFolder_;
+    TrustRule rule_;
     std::thread thread_;
     kv::MainThreadWaker* waker_ = nullptr;
 
@@ -102,6 +109,7 @@ class TThreadLancio : public QObject {
     // Set by the thread before it ends; the main thread reads them after the end's hand-over.
     bool driverFailed_ = false;
     int driverStatus_ = 0;
+    int driverWaitError_ = 0;
     // The read end of the package's standard error while Execute runs, and the start of what
     // came through it.
     int driverErrorsFd_ = -1;
@@ -113,11 +121,11 @@ class TThreadLancio : public QObject {
 
 extern TThreadLancio* ThreadLancio;
 
-// The warning that the driver package with wait status `status` failed: the USB rule is not
-// installed, the package's `reason`, and the command that installs it (through sudo when the
-// installer does not run `asRoot`); or, when the package wrote the rule but udev did not reload
-// it, the commands that load it.
-QString driverPackageFailureText(int status, const QString& reason, bool asRoot);
+// The warning that the driver package with wait status `status` failed (or whose end could not
+// be waited for, with `waitError`): the USB rule is not installed, the package's `reason`, and
+// the command that installs it (through sudo when the installer does not run `asRoot`); or, when
+// the package wrote the rule but udev did not reload it, the commands that load it.
+QString driverPackageFailureText(int status, const QString& reason, bool asRoot, int waitError = 0);
 
 // The warning that an installation as root did not start the driver package, as `refused` (the
 // package or a folder above it) is not root's alone: `reason` says what is wrong with it.

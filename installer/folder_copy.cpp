@@ -181,9 +181,17 @@ CopyResult claimForSystem(FolderClaim& claim, int from, int to, const std::strin
 
 CopyResult copyFolderInto(const QString& from, const QString& to, CopyOwner owner,
                           const std::vector<std::string>& alsoHeld, FolderClaim* claim) {
-    const std::string source = QFile::encodeName(from).toStdString();
+    const Fd in(::open(QFile::encodeName(from).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!in.valid())
+        return failure(lastError(), QFile::encodeName(from).toStdString());
+    return copyFolderInto(in.get(), from, to, owner, alsoHeld, claim);
+}
+
+CopyResult copyFolderInto(int from, const QString& fromPath, const QString& to, CopyOwner owner,
+                          const std::vector<std::string>& alsoHeld, FolderClaim* claim) {
+    const std::string source = QFile::encodeName(fromPath).toStdString();
     const std::string target = QFile::encodeName(to).toStdString();
-    const Fd in(::open(source.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Fd in(::openat(from, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!in.valid())
         return failure(lastError(), source);
 

@@ -41,3 +41,10 @@ CopyResult copyFolderInto(const QString& from, const QString& to,
                           CopyOwner owner = CopyOwner::Caller,
                           const std::vector<std::string>& alsoHeld = {},
                           FolderClaim* claim = nullptr);
+
+// The same from the folder open at `from` (an O_PATH descriptor will do), `fromPath` naming it
+// in what the copy reports: what is copied is what that descriptor holds, whatever stands at
+// its path by then.
+CopyResult copyFolderInto(int from, const QString& fromPath, const QString& to, CopyOwner owner,
+                          const std::vector<std::string>& alsoHeld = {},
+                          FolderClaim* claim = nullptr);

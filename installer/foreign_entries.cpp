@@ -67,6 +67,15 @@ void collect(int source, int target, const std::string& prefix,
 
 QStringList foreignEntries(const QString& source, const QString& folder,
                            const std::vector<std::string>& alsoHeld) {
+    const Fd from(
+        ::open(QFile::encodeName(source).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return foreignEntries(from.get(), folder, alsoHeld);
+}
+
+QStringList foreignEntries(int source, const QString& folder,
+                           const std::vector<std::string>& alsoHeld) {
+    if (source < 0)
+        return {};  // no distribution to compare with: the copy reports it
     const QByteArray target = QFile::encodeName(folder);
     struct stat there {};
     if (::lstat(target.constData(), &there) != 0 || !S_ISDIR(there.st_mode))
@@ -74,11 +83,7 @@ QStringList foreignEntries(const QString& source, const QString& folder,
     const Fd into(::open(target.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!into.valid())
         return {};
-    const Fd from(
-        ::open(QFile::encodeName(source).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!from.valid())
-        return {};  // no distribution to compare with: the copy reports it
-    return foreignEntriesIn(from.get(), into.get(), alsoHeld);
+    return foreignEntriesIn(source, into.get(), alsoHeld);
 }
 
 QStringList foreignEntriesIn(int source, int target, const std::vector<std::string>& alsoHeld) {

@@ -19,6 +19,10 @@
 QStringList foreignEntries(const QString& source, const QString& folder,
                            const std::vector<std::string>& alsoHeld);
 
+// The same against the distribution's folder open at `source` (none when it is -1).
+QStringList foreignEntries(int source, const QString& folder,
+                           const std::vector<std::string>& alsoHeld);
+
 // The same over folders that are open already: `source` the distribution's, `target` the
 // installation folder itself (its own listing failing gives ".").
 QStringList foreignEntriesIn(int source, int target, const std::vector<std::string>& alsoHeld);

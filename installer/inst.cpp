@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +14,7 @@
 #include <utility>
 
 #include "installer/desktop_entry.h"
+#include "installer/dist_folders.h"
 #include "installer/esegui.h"
 #include "installer/foreign_entries.h"
 #include "installer/install_places.h"
@@ -51,9 +54,23 @@ QString foreignEntriesText(const QString& folder, const QStringList& entries) {
                       "one.");
 }
 
+// Why an installation as root does not go into `folder`: a folder above it, as `above` names
+// it, that another user may change.
+QString unsafeDestinationText(const QString& folder, const CheckedEntry& above) {
+    // Joined, not formatted: the names may hold "%1".
+    return QStringLiteral("The installation folder \"") + folder + QStringLiteral("\" lies in \"") +
+           QFile::decodeName(QByteArray::fromStdString(above.refused)) +
+           QStringLiteral("\", which ") + above.reason +
+           QStringLiteral(
+               ". Whoever may change that folder could put a program of their own in the "
+               "installation's place, which every user would then start.\n\nPlease choose "
+               "another folder.");
+}
+
 }  // namespace
 
-TForm1::TForm1(QWidget* Owner, const QString& installerPath) : QWidget(Owner) {
+TForm1::TForm1(QWidget* Owner, const QString& installerPath, uid_t installerOwner)
+    : QWidget(Owner) {
     Form1 = this;
     buildPages();
     connectHandlers();
@@ -62,7 +79,13 @@ TForm1::TForm1(QWidget* Owner, const QString& installerPath) : QWidget(Owner) {
     resetInstallValues();
     SourceDir = sourceDirFor(installerPath);
     DriverPackage = driverPackageFor(installerPath);
-    readManagerVersion();
+    Dist = openDistFolders(QFileInfo(installerPath).absolutePath(), installerOwner);
+    if (refusedEntry(Dist.manager) && Dist.asRoot)
+        kv::messageBox(this, managerFolderRefusedText(SourceDir, Dist.manager),
+                       QStringLiteral("KV4720 installer"), kv::MsgButtons::Ok,
+                       kv::MsgIcon::Warning);
+    else
+        readManagerVersion();
 
     ThreadLancio = new TThreadLancio(true);
 }
@@ -212,10 +235,19 @@ void TForm1::BtnPathFwClick() {
             return;
         }
     }
-    // Installed by root, nothing in the folder may stay another user's.
+    // Installed by root, nothing in the folder may stay another user's, and no one else may
+    // swap the folder for another later.
     if (CheckPathInst->isChecked() && ::geteuid() == 0) {
         const QString folder = DestDir + QStringLiteral("/KV4720_") + AppVersionTag;
-        const QStringList foreign = foreignEntries(SourceDir, folder, sharedFileNames());
+        const CheckedEntry above = checkPath(QFile::encodeName(DestDir).toStdString(),
+                                             EntryKind::Folder, {Dist.owner, false, true});
+        if (above.error == EPERM) {
+            kv::messageBox(this, unsafeDestinationText(folder, above),
+                           QStringLiteral("KV4720 installer"), kv::MsgButtons::Ok,
+                           kv::MsgIcon::Warning);
+            return;
+        }
+        const QStringList foreign = foreignEntries(Dist.manager.fd(), folder, sharedFileNames());
         if (!foreign.isEmpty()) {
             kv::messageBox(this, foreignEntriesText(folder, foreign),
                            QStringLiteral("KV4720 installer"), kv::MsgButtons::Ok,

@@ -3,9 +3,13 @@
 // over to the installation thread (esegui.h).
 #pragma once
 
+#include <sys/types.h>
+
 #include <QCoreApplication>
 #include <QString>
 #include <QWidget>
+
+#include "installer/program_trust.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -24,10 +28,12 @@ class TForm1 : public QWidget {
 
   public:
     // `installerPath`: the installer's executable, beside which the manager's folder "Telk" and
-    // the driver package's folder "Driver" lie. Reads the manager's version values and creates the
-    // installation thread suspended.
+    // the driver package's folder "Driver" lie; `installerOwner`: whose its file is, the one user
+    // an installation as root trusts besides root. Opens those folders, reads the manager's
+    // version values and creates the installation thread suspended.
     explicit TForm1(QWidget* Owner = nullptr,
-                    const QString& installerPath = QCoreApplication::applicationFilePath());
+                    const QString& installerPath = QCoreApplication::applicationFilePath(),
+                    uid_t installerOwner = runningProgramOwner());
     // Abandons a running installation and joins its thread.
     ~TForm1() override;
 

@@ -1,8 +1,12 @@
 #include "installer/install_values.h"
 
+#include <fcntl.h>
+
 #include <QFileInfo>
 #include <cerrno>
 
+#include "installer/dist_folders.h"
+#include "installer/install_fs.h"
 #include "installer/install_places.h"
 #include "platform/show_last_error.h"
 #include "platform/version_block.h"
@@ -19,6 +23,7 @@ void resetInstallValues() {
     DestDir.clear();
     AppDescription.clear();
     AppVersionTag.clear();
+    Dist = DistFolders();
 }
 
 QString sourceDirFor(const QString& installerPath) {
@@ -47,9 +52,16 @@ QString cutVersionTag(const QString& fileVersion) {
 }
 
 void readManagerVersion() {
-    int error = 0;
+    // Through the folder opened at the start, without waiting on what is no file.
+    int error = Dist.manager.error;
+    const installfs::Fd program(
+        error != 0 ? -1
+                   : ::openat(Dist.manager.fd(), "kv4720",
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (error == 0 && !program.valid())
+        error = errno != 0 ? errno : EIO;
     const std::optional<kv::VersionInfo> info =
-        kv::readVersionBlock(SourceDir + QStringLiteral("/kv4720"), &error);
+        program.valid() ? kv::readVersionBlock(program.get(), &error) : std::nullopt;
     if (!info) {
         ShowLastError(error);
         return;

@@ -15,7 +15,7 @@ extern QString AppDescription;
 // FileVersion of the manager's executable cut to its first two parts ("1.0.0.0" gives "1_0").
 extern QString AppVersionTag;
 
-// Puts the five back to what the program starts with: all empty.
+// Puts the five back to what the program starts with, all empty, and closes the folders of Dist.
 void resetInstallValues();
 
 // The folder beside the installer's executable that holds the manager's files.
@@ -28,7 +28,8 @@ QString driverPackageFor(const QString& installerPath);
 // before the second one. "1.0.0.0" gives "1_0", "2.15.3" gives "2_15", "3.1" gives "3_1".
 QString cutVersionTag(const QString& fileVersion);
 
-// Reads FileDescription and FileVersion of SourceDir + "/kv4720" into AppDescription and
-// AppVersionTag, the last translation's values winning. When the file or its version block
-// cannot be read, ShowLastError shows why and both values stay as they are.
+// Reads FileDescription and FileVersion of "kv4720" in the manager's folder as the installer
+// opened it (Dist.manager) into AppDescription and AppVersionTag, the last translation's values
+// winning. When the folder, the file or its version block cannot be read, ShowLastError shows
+// why and both values stay as they are.
 void readManagerVersion();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "installer/desktop_entry.h"
+#include "installer/dist_folders.h"
 #include "installer/driver/driver_package_codes.h"
 #include "installer/esegui.h"
 #include "installer/folder_claim.h"
@@ -36,7 +37,7 @@ void TThreadLancio::FinishInstallation(TThreadLancio*) {
     else if (driverPackageFailed())
         kv::messageBox(form,
                        driverPackageFailureText(driverPackageStatus(), driverPackageReason(),
-                                                ::geteuid() == 0),
+                                                ::geteuid() == 0, driverPackageWaitError()),
                        QStringLiteral("Warning"), kv::MsgButtons::Ok, kv::MsgIcon::Warning);
     form->STfinish->setText(QStringLiteral("Copying application files"));
     DestDir += QStringLiteral("/KV4720_") + AppVersionTag;
@@ -58,15 +59,17 @@ QString shellQuoted(const QString& text) {
 
 }  // namespace
 
-QString driverPackageFailureText(int status, const QString& reason, bool asRoot) {
+QString driverPackageFailureText(int status, const QString& reason, bool asRoot, int waitError) {
     // The rule is in place: running the package again would fail the same way.
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kDriverRuleNotReloaded)
+    if (waitError == 0 && WIFEXITED(status) && WEXITSTATUS(status) == kDriverRuleNotReloaded)
         return QStringLiteral(
             "The USB rule for the R4720 was installed, but udev did not reload its rules.\n\n"
             "To use the R4720 now, run as root:\n"
             "    udevadm control --reload-rules && udevadm trigger\n"
             "or unplug the R4720 and plug it in again.");
-    const QString ending = WIFEXITED(status)
+    const QString ending = waitError != 0 ? QStringLiteral("could not be waited for: ") +
+                                                QString::fromLocal8Bit(std::strerror(waitError))
+                           : WIFEXITED(status)
                                ? QStringLiteral("ended with code %1").arg(WEXITSTATUS(status))
                                : QStringLiteral("was ended by signal %1").arg(WTERMSIG(status));
     const QString package = shellQuoted(QDir::cleanPath(DriverPackage));
@@ -93,9 +96,9 @@ QString driverPackageRefusedText(const QString& refused, const QString& reason) 
            QStringLiteral("\" ") + reason +
            QStringLiteral(
                ". An installation as root runs no program that another user could have "
-               "changed.\n\nTo install the rule, put the installer's folder where only root may "
-               "change it and run the installer from there again; then plug the R4720 in "
-               "again.");
+               "changed.\n\nTo install the rule, put the installer's folder where only root or "
+               "the installer's owner may change it and run the installer from there again; then "
+               "plug the R4720 in again.");
 }
 
 int InstallApplication(TForm1* Form) {
@@ -107,9 +110,13 @@ int InstallApplication(TForm1* Form) {
     const std::optional<gid_t> group = system ? deviceGroup() : std::nullopt;
     // The user's folders that a system copy takes over, until the installation is complete.
     FolderClaim claim;
-    CopyResult copy =
-        system ? copyFolderInto(SourceDir, DestDir, CopyOwner::System, sharedFileNames(), &claim)
-               : copyFolderInto(SourceDir, DestDir, CopyOwner::Caller);
+    // The manager's folder as the installer opened it at its start: one that failed (refused or
+    // missing) gives nothing to copy.
+    const int source = Dist.manager.fd();
+    CopyResult copy = source < 0 ? CopyResult{Dist.manager.error, SourceDir}
+                      : system   ? copyFolderInto(source, SourceDir, DestDir, CopyOwner::System,
+                                                  sharedFileNames(), &claim)
+                                 : copyFolderInto(source, SourceDir, DestDir, CopyOwner::Caller);
     if (copy.error == 0 && group)
         copy = shareManagerFiles(DestDir, *group);
     if (copy.error != 0) {

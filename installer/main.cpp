@@ -1,11 +1,18 @@
 // The installer's entry point: the wizard is its only window; an exception that reaches here or
 // an event handler is shown in the application's error box.
+#include <unistd.h>
+
 #include <exception>
 
 #include "installer/inst.h"
+#include "installer/settings_home.h"
 #include "platform/application.h"
+#include "platform/standard_descriptors.h"
 
 int main(int argc, char** argv) {
+    kv::openMissingStandardDescriptors();
+    if (::geteuid() == 0)
+        keepOwnFilesInRootsHome(rootsHome());
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("install"));
     TForm1* form = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/elf_section.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -191,6 +192,22 @@ std::optional<std::vector<std::uint8_t>> readElfSection(const QString& path, std
         err = file.result().error;
     else
         err = ENOEXEC;  // a device or pipe is no executable
+    if (error)
+        *error = bytes ? 0 : err;
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> readElfSection(int fd, std::string_view name,
+                                                        std::size_t maxSize, int* error) {
+    int err = 0;
+    std::optional<std::vector<std::uint8_t>> bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        err = errno != 0 ? errno : EBADF;
+    else if (!S_ISREG(st.st_mode))
+        err = S_ISDIR(st.st_mode) ? EISDIR : ENOEXEC;
+    else
+        bytes = findSection(ElfFile(fd, std::uint64_t(st.st_size)), name, maxSize, err);
     if (error)
         *error = bytes ? 0 : err;
     return bytes;

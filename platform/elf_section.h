@@ -18,4 +18,9 @@ namespace kv {
 std::optional<std::vector<std::uint8_t>> readElfSection(const QString& path, std::string_view name,
                                                         std::size_t maxSize, int* error = nullptr);
 
+// The same from the file open for reading at `fd` (read where it lies: the descriptor's offset
+// stays as it was). Anything but a regular file is no such ELF file (EISDIR for a directory).
+std::optional<std::vector<std::uint8_t>> readElfSection(int fd, std::string_view name,
+                                                        std::size_t maxSize, int* error = nullptr);
+
 }  // namespace kv

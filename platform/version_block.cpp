@@ -97,10 +97,12 @@ std::optional<VersionInfo> parseVersionBlock(std::span<const std::uint8_t> block
     return info;
 }
 
-std::optional<VersionInfo> readVersionBlock(const QString& path, int* error) {
-    int err = 0;
+namespace {
+
+std::optional<VersionInfo> versionBlockOf(std::optional<std::vector<std::uint8_t>> bytes, int err,
+                                          int* error) {
     std::optional<VersionInfo> info;
-    if (auto bytes = readElfSection(path, vb::kSectionName, vb::kMaxBlockSize, &err)) {
+    if (bytes) {
         info = parseVersionBlock(*bytes);
         if (!info)
             err = ENODATA;
@@ -110,6 +112,20 @@ std::optional<VersionInfo> readVersionBlock(const QString& path, int* error) {
     if (error)
         *error = info ? 0 : err;
     return info;
+}
+
+}  // namespace
+
+std::optional<VersionInfo> readVersionBlock(const QString& path, int* error) {
+    int err = 0;
+    auto bytes = readElfSection(path, vb::kSectionName, vb::kMaxBlockSize, &err);
+    return versionBlockOf(std::move(bytes), err, error);
+}
+
+std::optional<VersionInfo> readVersionBlock(int fd, int* error) {
+    int err = 0;
+    auto bytes = readElfSection(fd, vb::kSectionName, vb::kMaxBlockSize, &err);
+    return versionBlockOf(std::move(bytes), err, error);
 }
 
 }  // namespace kv

@@ -45,4 +45,7 @@ std::optional<VersionInfo> parseVersionBlock(std::span<const std::uint8_t> block
 // strerror text can be shown.
 std::optional<VersionInfo> readVersionBlock(const QString& path, int* error = nullptr);
 
+// The same from the executable open for reading at `fd`.
+std::optional<VersionInfo> readVersionBlock(int fd, int* error = nullptr);
+
 }  // namespace kv

@@ -10,9 +10,11 @@
 #include "mainwindow/termination_signals.h"
 #include "msgfolder/sdimain.h"
 #include "platform/application.h"
+#include "platform/standard_descriptors.h"
 #include "reportwindow/listForm.h"
 
 int main(int argc, char** argv) {
+    kv::openMissingStandardDescriptors();
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("kv4720"));
     TForm1* form = nullptr;

@@ -74,6 +74,8 @@ bool ChildProcess::start(const SpawnOptions& options) {
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }
+    for (const int fd : options.closed)
+        posix_spawn_file_actions_addclose(&actions, fd);
     const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(),
                                options.environment ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -44,6 +44,8 @@ struct SpawnOptions {
     bool pipeStdout = false;                              // read with nextLine()
     // Standard output and error together into this file, truncated (not with the two above).
     std::string outputFile = {};
+    // Descriptors closed in the child, as a shell's "2>&-" closes them.
+    std::vector<int> closed = {};
 };
 
 class ChildProcess {

@@ -82,6 +82,7 @@ struct RefusedPackage {
     std::function<void(const QString& dist)> plant;
     const char* refused;  // below the distributable folder, "" for the folder itself
     const char* reason;
+    uid_t installerOwner = 0;
 };
 
 void PrintTo(const RefusedPackage& row, std::ostream* out) {
@@ -97,7 +98,7 @@ TEST_P(RefusedDriverPackage, IsNotRunByRoot) {
     GetParam().plant(dist_);
     ScriptedDialogs dialogs;
     dialogs.answer(DialogAnswer::ok());
-    TForm1& form = start();
+    TForm1& form = start({}, GetParam().installerOwner);
     walkToSummary();
     ASSERT_TRUE(installAndWait());
 
@@ -113,9 +114,9 @@ TEST_P(RefusedDriverPackage, IsNotRunByRoot) {
                   "/Driver/kv4720-udev-rule\" was not started, as \"" + refused + "\" " +
                   QString::fromUtf8(GetParam().reason) +
                   ". An installation as root runs no program that another user could have "
-                  "changed.\n\nTo install the rule, put the installer's folder where only root "
-                  "may change it and run the installer from there again; then plug the R4720 in "
-                  "again.");
+                  "changed.\n\nTo install the rule, put the installer's folder where only root or "
+                  "the installer's owner may change it and run the installer from there again; "
+                  "then plug the R4720 in again.");
     EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
     EXPECT_TRUE(QFileInfo::exists(installed() + "/kv4720"));
     EXPECT_TRUE(QFileInfo::exists(launcher()));
@@ -132,12 +133,29 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const QString& dist) {
                            ASSERT_EQ(::chmod(encode(dist + "/Driver").constData(), 0777), 0);
                        },
-                       "/Driver", "may be written by every user"},
-        RefusedPackage{"InstallersFolderOfAnotherUser",
+                       "/Driver", "belongs to the user root (0) and may be written by every user"},
+        // The owner of the driver folder makes the package a link to a program of root's: what
+        // that user's folder holds is not believed, wherever it leads.
+        RefusedPackage{"LinkInAnotherUsersDriverFolder",
                        [](const QString& dist) {
-                           ASSERT_EQ(::chown(encode(dist).constData(), kUser, kUser), 0);
+                           const QString roots = dist + "/../roots";
+                           ASSERT_TRUE(QDir().mkpath(roots));
+                           ASSERT_TRUE(QFile::copy(QStringLiteral(FAKE_DRIVER_PACKAGE),
+                                                   roots + "/kv4720-udev-rule"));
+                           const QString package = dist + "/Driver/kv4720-udev-rule";
+                           ASSERT_TRUE(QFile::remove(package));
+                           ASSERT_TRUE(QFile::link(roots + "/kv4720-udev-rule", package));
+                           ownAll(dist + "/Driver", kUser);
                        },
-                       "", "belongs to the user nobody (65534)"}),
+                       "/Driver", "belongs to the user nobody (65534)"},
+        // Beside the owner of the installer's file, no one else is trusted.
+        RefusedPackage{"AThirdUsersPackageInTheInstallersOwnFolder",
+                       [](const QString& dist) {
+                           ownAll(dist, kUser);
+                           const QByteArray package = encode(dist + "/Driver/kv4720-udev-rule");
+                           ASSERT_EQ(::chown(package.constData(), 1, 1), 0);
+                       },
+                       "/Driver/kv4720-udev-rule", "belongs to the user daemon (1)", kUser}),
     [](const testing::TestParamInfo<RefusedPackage>& info) {
         return std::string(info.param.name);
     });

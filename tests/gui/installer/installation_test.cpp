@@ -190,6 +190,9 @@ struct FailedPackage {
     const char* mode;
     const char* ending;
     const char* reason;  // as shown, "" for none
+    // The installer's children are reaped by the system as they end (SIGCHLD ignored), so their
+    // end cannot be waited for.
+    bool childrenIgnored = false;
 };
 
 void PrintTo(const FailedPackage& package, std::ostream* out) {
@@ -201,6 +204,10 @@ class FailingDriverPackage : public InstallerTest,
 
 TEST_P(FailingDriverPackage, WarnsThatTheRuleIsMissingAndGoesOn) {
     qputenv("FAKE_DRIVER_MODE", GetParam().mode);
+    struct Children {
+        void (*previous)(int);
+        ~Children() { std::signal(SIGCHLD, previous); }
+    } children{std::signal(SIGCHLD, GetParam().childrenIgnored ? SIG_IGN : SIG_DFL)};
     ScriptedDialogs dialogs;
     bool copiedBeforeTheWarning = true;
     DialogAnswer ok = DialogAnswer::ok();
@@ -229,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
     Packages, FailingDriverPackage,
     testing::Values(FailedPackage{"ExitCode", "fail", "ended with code 3",
                                   "kv4720-udev-rule: the reason it failed"},
-                    FailedPackage{"Killed", "killed", "was ended by signal 9", ""}),
+                    FailedPackage{"Killed", "killed", "was ended by signal 9", ""},
+                    FailedPackage{"EndNotWaitedFor", "plain",
+                                  "could not be waited for: No child processes", "", true}),
     [](const testing::TestParamInfo<FailedPackage>& info) { return std::string(info.param.name); });
 
 // The real driver package, its rules folder missing: the warning gives its reason, and the sudo

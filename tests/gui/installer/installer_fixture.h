@@ -25,6 +25,7 @@
 #include "installer/esegui.h"
 #include "installer/inst.h"
 #include "installer/install_values.h"
+#include "installer/program_trust.h"
 #include "installer/radio_group.h"
 #include "platform/dialog_seam.h"
 #include "platform/static_text.h"
@@ -117,11 +118,13 @@ class InstallerTest : public testing::Test {
         return close > 0 && close + 2 < stat.size() && stat[close + 2] != 'Z';
     }
 
-    TForm1& start(const QString& installerPath = {}) {
+    // The wizard of the installer at `installerPath` (DIST/install when empty), whose file belongs
+    // to `owner`.
+    TForm1& start(const QString& installerPath = {}, uid_t owner = runningProgramOwner()) {
         // The installer has one window: the old one goes, with its thread, before the next.
         form_.reset();
         form_ = std::make_unique<TForm1>(
-            nullptr, installerPath.isEmpty() ? dist_ + "/install" : installerPath);
+            nullptr, installerPath.isEmpty() ? dist_ + "/install" : installerPath, owner);
         form_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
         return *form_;

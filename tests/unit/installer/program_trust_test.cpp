@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 #include <ostream>
 
@@ -30,25 +31,33 @@ void moded(const QString& path, mode_t mode) {
 }
 
 // TOP/dist/Driver/package, root's, folders and program 0755; TOP/other, an ordinary user's folder
-// with a program in it.
+// with a program in it; TOP/elsewhere, a folder of root's with a program in it.
 struct Layout {
     QString top;
     QString dist() const { return top + "/dist"; }
     QString driver() const { return top + "/dist/Driver"; }
     QString package() const { return top + "/dist/Driver/package"; }
     QString other() const { return top + "/other"; }
+    QString elsewhere() const { return top + "/elsewhere"; }
 };
 
 struct Case {
     const char* name;
     std::function<void(const Layout&)> plant;
-    // The entry refused (relative to TOP, "" when the program may run) and the start of why.
+    // The entry refused (relative to TOP, "" when the program may run) and the start of why; or
+    // where the program that runs lies (relative to TOP).
     const char* refused;
     const char* reason;
+    const char* runs = "dist/Driver/package";
+    uid_t owner = 0;  // whom root trusts besides itself
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
+}
+
+void link(const QString& target, const QString& at) {
+    ASSERT_EQ(::symlink(encode(target).constData(), encode(at).constData()), 0) << at.toStdString();
 }
 
 class RootRuns : public testing::TestWithParam<Case> {};
@@ -62,28 +71,38 @@ TEST_P(RootRuns, OnlyWhatNoOtherUserCanChange) {
     moded(at.top, 0755);
     ASSERT_TRUE(QDir().mkpath(at.driver()));
     ASSERT_TRUE(QDir().mkpath(at.other()));
-    for (const QString& program : {at.package(), at.other() + "/package"}) {
+    ASSERT_TRUE(QDir().mkpath(at.elsewhere()));
+    for (const QString& program : {at.package(), at.other() + "/package",
+                                   at.elsewhere() + "/package", at.dist() + "/real"}) {
         QFile file(program);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("#!/bin/sh\n");
         file.close();
         moded(program, 0755);
     }
-    for (const QString& folder : {at.dist(), at.driver()})
+    for (const QString& folder : {at.dist(), at.driver(), at.elsewhere()})
         moded(folder, 0755);
     owned(at.other(), kUser);
     owned(at.other() + "/package", kUser);
     GetParam().plant(at);
 
-    const ProgramTrust trust = checkRootMayRun(encode(at.package()).toStdString());
+    const CheckedEntry trust =
+        checkPath(encode(at.package()).toStdString(), EntryKind::File, {GetParam().owner});
     const QString refused = QString::fromUtf8(GetParam().refused);
     if (refused.isEmpty()) {
-        EXPECT_TRUE(trust.trusted()) << trust.refused << ": " << trust.reason.toStdString();
-        EXPECT_EQ(trust.program, QFileInfo(at.package()).canonicalFilePath().toStdString());
+        ASSERT_TRUE(trust.trusted()) << trust.refused << ": " << trust.reason.toStdString();
+        const QString runs = at.top + "/" + GetParam().runs;
+        EXPECT_EQ(trust.path(), encode(runs).toStdString());
+        // What is held open is the file that was checked.
+        struct stat held {};
+        struct stat there {};
+        ASSERT_EQ(::fstat(trust.fd(), &held), 0);
+        ASSERT_EQ(::lstat(encode(runs).constData(), &there), 0);
+        EXPECT_EQ(held.st_ino, there.st_ino);
         return;
     }
     EXPECT_FALSE(trust.trusted());
-    EXPECT_TRUE(trust.program.empty());
+    EXPECT_EQ(trust.fd(), -1);
     EXPECT_EQ(QString::fromStdString(trust.refused), at.top + "/" + refused);
     EXPECT_TRUE(trust.reason.startsWith(QString::fromUtf8(GetParam().reason)))
         << trust.reason.toStdString();
@@ -98,15 +117,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ProgramOfAnotherUser", [](const Layout& at) { owned(at.package(), kUser); },
              "dist/Driver/package", "belongs to the user "},
         Case{"ProgramItsGroupMayWrite", [](const Layout& at) { moded(at.package(), 0775); },
-             "dist/Driver/package", "may be written by the group "},
+             "dist/Driver/package",
+             "belongs to the user root (0) and may be written by the group "},
         Case{"ProgramEveryoneMayWrite", [](const Layout& at) { moded(at.package(), 0757); },
-             "dist/Driver/package", "may be written by every user"},
+             "dist/Driver/package",
+             "belongs to the user root (0) and may be written by every user"},
         Case{"FolderOfAnotherUser", [](const Layout& at) { owned(at.driver(), kUser); },
              "dist/Driver", "belongs to the user "},
         Case{"FolderOpenToAll", [](const Layout& at) { moded(at.driver(), 0777); }, "dist/Driver",
-             "may be written by every user"},
+             "belongs to the user root (0) and may be written by every user"},
         Case{"FolderAboveOpenToItsGroup", [](const Layout& at) { moded(at.dist(), 0775); }, "dist",
-             "may be written by the group "},
+             "belongs to the user root (0) and may be written by the group "},
         // Nobody but root may rename or remove what root put into it.
         Case{"StickyFolderOfRoots", [](const Layout& at) { moded(at.dist(), 01777); }, "", ""},
         Case{"StickyFolderOfAnotherUser",
@@ -115,31 +136,105 @@ INSTANTIATE_TEST_SUITE_P(
                  owned(at.dist(), kUser);
              },
              "dist", "belongs to the user "},
-        // Links are followed to what they lead to, which is what is checked and run.
+        // A link is followed only out of a folder that passed; what it leads to is walked, and
+        // that is what runs.
         Case{"LinkToAnotherUsersFolder",
              [](const Layout& at) {
                  ASSERT_TRUE(QDir(at.driver()).removeRecursively());
-                 ASSERT_TRUE(QFile::link(at.other(), at.driver()));
+                 link(at.other(), at.driver());
              },
              "other", "belongs to the user "},
         Case{"LinkToRootsProgram",
              [](const Layout& at) {
-                 ASSERT_TRUE(QFile::rename(at.package(), at.dist() + "/real"));
-                 ASSERT_TRUE(QFile::link(at.dist() + "/real", at.package()));
+                 ASSERT_TRUE(QFile::remove(at.package()));
+                 link(at.dist() + "/real", at.package());
              },
-             "", ""},
+             "", "", "dist/real"},
+        Case{"RelativeLinkUpToRootsProgram",
+             [](const Layout& at) {
+                 ASSERT_TRUE(QFile::remove(at.package()));
+                 link("../real", at.package());
+             },
+             "", "", "dist/real"},
+        Case{"LinkedFolderOfRoots",
+             [](const Layout& at) {
+                 ASSERT_TRUE(QDir(at.driver()).removeRecursively());
+                 link("../elsewhere", at.driver());
+             },
+             "", "", "elsewhere/package"},
+        // The owner of the folder that holds the link chose where it leads: nothing of root's
+        // at its end makes it root's choice.
+        Case{"LinkInAnotherUsersFolderToRootsProgram",
+             [](const Layout& at) {
+                 owned(at.driver(), kUser);
+                 ASSERT_TRUE(QFile::remove(at.package()));
+                 link(at.dist() + "/real", at.package());
+             },
+             "dist/Driver", "belongs to the user "},
+        Case{"LinkThroughAnotherUsersFolder",
+             [](const Layout& at) {
+                 ASSERT_TRUE(QDir(at.driver()).removeRecursively());
+                 link(at.other() + "/hop", at.driver());
+                 link(at.elsewhere(), at.other() + "/hop");
+             },
+             "other", "belongs to the user "},
+        Case{"LinkToItself",
+             [](const Layout& at) {
+                 ASSERT_TRUE(QFile::remove(at.package()));
+                 link("package", at.package());
+             },
+             "dist/Driver/package", "leads through too many links"},
         Case{"NotARegularFile",
              [](const Layout& at) {
                  ASSERT_TRUE(QFile::remove(at.package()));
                  ASSERT_EQ(::mkfifo(encode(at.package()).constData(), 0755), 0);
              },
-             "dist/Driver/package", "is not a regular file"}),
+             "dist/Driver/package", "is not a regular file"},
+        // The owner of the installer's file is trusted like root, and no one else is.
+        Case{"OwnerOfTheInstaller", [](const Layout& at) { owned(at.driver(), kUser); }, "", "",
+             "dist/Driver/package", kUser},
+        Case{"AThirdUserBesideTheOwnerOfTheInstaller",
+             [](const Layout& at) { owned(at.driver(), kUser - 1); }, "dist/Driver",
+             "belongs to the user ", "", kUser},
+        Case{"OwnerOfTheInstallerLetsEveryoneWrite",
+             [](const Layout& at) {
+                 owned(at.driver(), kUser);
+                 moded(at.driver(), 0777);
+             },
+             "dist/Driver", "belongs to the user nobody (65534) and may be written by every user",
+             "", kUser}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(RootRuns, NoProgramIsNoRefusal) {
-    const ProgramTrust trust = checkRootMayRun("/nonexistent/Driver/package");
+    const CheckedEntry trust =
+        checkPath("/nonexistent/Driver/package", EntryKind::File, TrustRule{});
     EXPECT_FALSE(trust.trusted());
     EXPECT_EQ(trust.error, ENOENT);
+}
+
+// A folder that root is to make passes when the folders above it do; below another user's
+// folder it does not.
+TEST(RootRuns, AFolderStillToBeMadeIsJudgedByTheFoldersAboveIt) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "plants folders of other users";
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString top = QDir(temp.path()).canonicalPath();
+    moded(top, 0755);
+    ASSERT_TRUE(QDir().mkpath(top + "/theirs"));
+    owned(top + "/theirs", kUser);
+    const TrustRule rule{0, false, true};
+
+    const CheckedEntry made =
+        checkPath(encode(top + "/new/deeper").toStdString(), EntryKind::Folder, rule);
+    EXPECT_TRUE(made.trusted()) << made.refused << ": " << made.reason.toStdString();
+    EXPECT_TRUE(made.missing);
+    EXPECT_EQ(made.path(), encode(top).toStdString());
+
+    const CheckedEntry theirs =
+        checkPath(encode(top + "/theirs/new").toStdString(), EntryKind::Folder, rule);
+    EXPECT_EQ(theirs.error, EPERM);
+    EXPECT_EQ(QString::fromStdString(theirs.refused), top + "/theirs");
 }
 
 // Who else may write an entry, for the user `user`.
