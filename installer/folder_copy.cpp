@@ -19,6 +19,8 @@ namespace {
 
 using installfs::Fd;
 
+std::function<void(const std::string&)> entryWatcher;
+
 constexpr mode_t kSystemProgramMode = 0755;
 constexpr mode_t kSystemFileMode = 0644;
 
@@ -59,6 +61,8 @@ class Copier {
             return failure(error, fromPath);
         for (const std::string& name : names) {
             const std::string source = fromPath + "/" + name;
+            if (entryWatcher)
+                entryWatcher(source);
             struct stat info {};
             if (::fstatat(from, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
                 return failure(lastError(), source);
@@ -179,8 +183,12 @@ CopyResult claimForSystem(FolderClaim& claim, int from, int to, const std::strin
 
 }  // namespace
 
+void watchCopiedEntries(std::function<void(const std::string& source)> watcher) {
+    entryWatcher = std::move(watcher);
+}
+
 CopyResult copyFolderInto(const QString& from, const QString& to, CopyOwner owner,
-                          const std::vector<std::string>& alsoHeld, FolderClaim* claim) {
+                          const std::vector<std::string>& alsoHeld, FolderClaim* claim, Fd* into) {
     const std::string source = QFile::encodeName(from).toStdString();
     const std::string target = QFile::encodeName(to).toStdString();
     const Fd in(::open(source.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -189,17 +197,24 @@ CopyResult copyFolderInto(const QString& from, const QString& to, CopyOwner owne
 
     const Copier copier(owner);
     int error = 0;
-    const Fd out = installfs::openFolderPath(target, {true, copier.newFolderMode()}, error);
+    Fd out = installfs::openFolderPath(target, {true, copier.newFolderMode()}, error);
     if (!out.valid())
         return failure(error, target);
-    if (owner != CopyOwner::System)
-        return copier.copyFolder(in.get(), source, out.get(), target);
+    CopyResult result;
+    // Without a claim of the caller's, the copy's own gives back on its failures when it goes.
     FolderClaim ownClaim;
-    FolderClaim& taken = claim != nullptr ? *claim : ownClaim;
-    CopyResult result = claimForSystem(taken, in.get(), out.get(), target, alsoHeld);
-    if (result.error == 0)
+    if (owner != CopyOwner::System) {
         result = copier.copyFolder(in.get(), source, out.get(), target);
-    if (result.error != 0 && claim == nullptr)
-        ownClaim.giveBack();
+    } else {
+        FolderClaim& taken = claim != nullptr ? *claim : ownClaim;
+        result = claimForSystem(taken, in.get(), out.get(), target, alsoHeld);
+        if (result.error == 0)
+            result = copier.copyFolder(in.get(), source, out.get(), target);
+    }
+    if (result.error == 0) {
+        ownClaim.keep();
+        if (into != nullptr)
+            *into = std::move(out);
+    }
     return result;
 }

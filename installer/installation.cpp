@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
+#include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "installer/desktop_entry.h"
 #include "installer/driver/driver_package_codes.h"
@@ -98,40 +100,70 @@ QString driverPackageRefusedText(const QString& refused, const QString& reason) 
                "again.");
 }
 
+namespace {
+
+// What the box of a failed copy says.
+QString copyFailureText(const CopyResult& copy) {
+    // An entry that is not the installation's came into the folder after the wizard looked at
+    // it.
+    if (copy.foreign)
+        return QStringLiteral(
+                   "Cannot install into \"%1\": \"%2\" is not part of the KV4720 Manager, and "
+                   "an installation as root does not take it over.")
+            .arg(DestDir, copy.path);
+    if (copy.oversized)
+        return QStringLiteral(
+                   "Cannot install into \"%1\": \"%2\" holds more than %3 bytes, more than "
+                   "the KV4720 Manager ever writes there, and an installation as root does not "
+                   "copy it.\n\nPlease move it away and install again.")
+            .arg(DestDir, copy.path, QString::number(keptFileLimit()));
+    return QStringLiteral("Cannot copy \"%1\": %2")
+        .arg(copy.path, QString::fromLocal8Bit(std::strerror(copy.error)));
+}
+
+// The copy and, installed by root, the manager's own files, shared with the device group in
+// the folder that the copy went into.
+CopyResult copyAndShare(FolderClaim& claim) {
+    if (::geteuid() != 0)
+        return copyFolderInto(SourceDir, DestDir, CopyOwner::Caller);
+    installfs::Fd installed;
+    CopyResult copy = copyFolderInto(SourceDir, DestDir, CopyOwner::System, sharedFileNames(),
+                                     &claim, &installed);
+    const std::optional<gid_t> group = deviceGroup();
+    if (copy.error == 0 && group)
+        copy = shareManagerFiles(installed.get(), DestDir, *group);
+    return copy;
+}
+
+}  // namespace
+
 int InstallApplication(TForm1* Form) {
     if (!Form->CheckPathInst->isChecked())
         return 0;
     // Installed by root, the program is root's alone and the manager's own files are shared with
-    // the users of the USB device; anyone else installs for themselves.
-    const bool system = ::geteuid() == 0;
-    const std::optional<gid_t> group = system ? deviceGroup() : std::nullopt;
-    // The user's folders that a system copy takes over, until the installation is complete.
+    // the users of the USB device; anyone else installs for themselves. The user's folders that
+    // a system copy takes over are held until the installation is complete.
     FolderClaim claim;
-    CopyResult copy =
-        system ? copyFolderInto(SourceDir, DestDir, CopyOwner::System, sharedFileNames(), &claim)
-               : copyFolderInto(SourceDir, DestDir, CopyOwner::Caller);
-    if (copy.error == 0 && group)
-        copy = shareManagerFiles(DestDir, *group);
+    CopyResult copy;
+    try {
+        copy = copyAndShare(claim);
+    } catch (const std::bad_alloc&) {
+        copy = {ENOMEM, DestDir};
+    } catch (...) {
+        copy = {EIO, DestDir};
+    }
     if (copy.error != 0) {
         // Not installed: the folders go back to their owners as they were, with what was copied.
         claim.giveBack();
         // What the copy itself reports, then its result value; the program ends there, before
-        // any launcher could point to a half-copied manager. An entry that is not the
-        // installation's came into the folder after the wizard looked at it.
-        const QString text =
-            copy.foreign ? QStringLiteral(
-                               "Cannot install into \"%1\": \"%2\" is not part of the "
-                               "KV4720 Manager, and an installation as root does not "
-                               "take it over.")
-                               .arg(DestDir, copy.path)
-                         : QStringLiteral("Cannot copy \"%1\": %2")
-                               .arg(copy.path, QString::fromLocal8Bit(std::strerror(copy.error)));
-        kv::messageBox(nullptr, text, QStringLiteral("Error copying files"), kv::MsgButtons::Ok,
-                       kv::MsgIcon::Error);
+        // any launcher could point to a half-copied manager.
+        kv::messageBox(nullptr, copyFailureText(copy), QStringLiteral("Error copying files"),
+                       kv::MsgButtons::Ok, kv::MsgIcon::Error);
         kv::messageBox(Form, QString::number(copy.error), QStringLiteral("Error"));
         Form->close();
         return copy.error;
     }
+    claim.keep();
     // Desktops watch their folders themselves: nothing to tell them about the new one.
     if (!Form->CheckPathIcon->isChecked())
         return 0;
