@@ -13,6 +13,7 @@
 #include "installer/folder_claim.h"
 #include "installer/foreign_entries.h"
 #include "installer/install_fs.h"
+#include "installer/termination_signals.h"
 #include "platform/write_all.h"
 
 namespace {
@@ -61,6 +62,9 @@ class Copier {
             return failure(error, fromPath);
         for (const std::string& name : names) {
             const std::string source = fromPath + "/" + name;
+            // A signal lets the entry under way end, and no other starts.
+            if (terminationSignals() > 0)
+                return failure(EINTR, source);
             if (entryWatcher)
                 entryWatcher(source);
             struct stat info {};
@@ -142,6 +146,8 @@ class Copier {
     static int copyBytes(int in, int out) {
         std::vector<char> buffer(64 * 1024);
         for (;;) {
+            if (terminationSignals() > 1)
+                return EINTR;  // the user means it: the file is not made
             const ssize_t n = ::read(in, buffer.data(), buffer.size());
             if (n < 0 && errno == EINTR)
                 continue;

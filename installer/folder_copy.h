@@ -41,6 +41,8 @@ enum class CopyOwner {
 // A system copy that fails gives the folders it took over their owners and modes back; with
 // `claim`, they are held in it instead, for the caller to give back on any failure of the
 // installation, the copy's included.
+// A termination signal (termination_signals.h) stops the copy before its next entry, a second
+// one in the middle of a file too (EINTR).
 // `into`: receives the copy's descriptor of `to` when the copy succeeded, so that what follows
 // goes into the folder copied into, whatever has become of its path.
 CopyResult copyFolderInto(const QString& from, const QString& to,

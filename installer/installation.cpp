@@ -20,6 +20,7 @@
 #include "installer/install_values.h"
 #include "installer/launcher_file.h"
 #include "installer/manager_files.h"
+#include "installer/termination_signals.h"
 #include "platform/message_box.h"
 #include "platform/static_text.h"
 
@@ -30,6 +31,15 @@ void TThreadLancio::FinishInstallation(TThreadLancio*) {
             return;
     }
     TForm1* form = Form1;
+    // A signal during the driver step, or while a box below was shown: nothing is installed.
+    const auto stopped = [form] {
+        if (terminationSignals() == 0)
+            return false;
+        form->close();
+        return true;
+    };
+    if (stopped())
+        return;
     // Without the rule the R4720 cannot be used: say so before the installation goes on.
     if (!driverPackageRefused().isEmpty())
         kv::messageBox(form,
@@ -40,6 +50,8 @@ void TThreadLancio::FinishInstallation(TThreadLancio*) {
                        driverPackageFailureText(driverPackageStatus(), driverPackageReason(),
                                                 ::geteuid() == 0),
                        QStringLiteral("Warning"), kv::MsgButtons::Ok, kv::MsgIcon::Warning);
+    if (stopped())
+        return;
     form->STfinish->setText(QStringLiteral("Copying application files"));
     DestDir += QStringLiteral("/KV4720_") + AppVersionTag;
     if (InstallApplication(form) != 0)
@@ -130,7 +142,7 @@ CopyResult copyAndShare(FolderClaim& claim) {
     CopyResult copy = copyFolderInto(SourceDir, DestDir, CopyOwner::System, sharedFileNames(),
                                      &claim, &installed);
     const std::optional<gid_t> group = deviceGroup();
-    if (copy.error == 0 && group)
+    if (copy.error == 0 && group && terminationSignals() == 0)
         copy = shareManagerFiles(installed.get(), DestDir, *group);
     return copy;
 }
@@ -152,14 +164,19 @@ int InstallApplication(TForm1* Form) {
     } catch (...) {
         copy = {EIO, DestDir};
     }
+    // A signal during the copy: the launcher is not made for it.
+    if (copy.error == 0 && terminationSignals() > 0)
+        copy.error = EINTR;
     if (copy.error != 0) {
         // Not installed: the folders go back to their owners as they were, with what was copied.
         claim.giveBack();
         // What the copy itself reports, then its result value; the program ends there, before
-        // any launcher could point to a half-copied manager.
-        kv::messageBox(nullptr, copyFailureText(copy), QStringLiteral("Error copying files"),
-                       kv::MsgButtons::Ok, kv::MsgIcon::Error);
-        kv::messageBox(Form, QString::number(copy.error), QStringLiteral("Error"));
+        // any launcher could point to a half-copied manager. Ended by a signal, it asks nothing.
+        if (terminationSignals() == 0)
+            kv::messageBox(nullptr, copyFailureText(copy), QStringLiteral("Error copying files"),
+                           kv::MsgButtons::Ok, kv::MsgIcon::Error);
+        if (terminationSignals() == 0)
+            kv::messageBox(Form, QString::number(copy.error), QStringLiteral("Error"));
         Form->close();
         return copy.error;
     }

@@ -3,11 +3,13 @@
 #include <exception>
 
 #include "installer/inst.h"
+#include "installer/termination_signals.h"
 #include "platform/application.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("install"));
+    endOnTerminationSignals();
     TForm1* form = nullptr;
     try {
         form = new TForm1();
