@@ -15,6 +15,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "installation_helpers.h"
 #include "installer/folder_copy.h"
@@ -36,11 +37,11 @@ QByteArray encode(const QString& path) {
     return QFile::encodeName(path);
 }
 
-// An ACL of `path` as the kernel keeps it, or "none".
-QByteArray aclOf(const QString& path, const char* name) {
+// An ACL of `path` as the kernel keeps it (in hex), or "none".
+std::string aclOf(const QString& path, const char* name) {
     char value[4096];
     const ssize_t size = ::lgetxattr(encode(path).constData(), name, value, sizeof value);
-    return size < 0 ? QByteArray("none") : QByteArray(value, size).toHex();
+    return size < 0 ? "none" : QByteArray(value, size).toHex().toStdString();
 }
 
 // Owner, group, mode and both ACLs, or "missing".
@@ -52,8 +53,8 @@ QString stateOf(const QString& path) {
         .arg(st.st_uid)
         .arg(st.st_gid)
         .arg(st.st_mode, 0, 8)
-        .arg(QString::fromLatin1(aclOf(path, "system.posix_acl_access")),
-             QString::fromLatin1(aclOf(path, "system.posix_acl_default")));
+        .arg(QString::fromStdString(aclOf(path, "system.posix_acl_access")),
+             QString::fromStdString(aclOf(path, "system.posix_acl_default")));
 }
 
 // `setfacl ARGS` run as nobody; true when it succeeded.
