@@ -69,13 +69,13 @@ class TerminationSignal : public InstallerTest {
         return states;
     }
 
-    // The copy reaches the manager's program: `signals` come as its copy starts. The entries
-    // that the copy started, in order.
-    QStringList installWithSignalsAtTheProgram(int signal, int count) {
+    // `count` signals come as the copy of `entry` starts. The entries that the copy started,
+    // in order.
+    QStringList installWithSignalsAt(const QString& entry, int signal, int count) {
         QStringList started;
         watchCopiedEntries([&, signal, count](const std::string& source) {
             started << QString::fromStdString(source);
-            if (source.ends_with("/Telk/kv4720"))
+            if (started.last() == entry)
                 for (int i = 0; i < count; ++i)
                     ::raise(signal);
         });
@@ -102,7 +102,7 @@ class EndingSignal : public TerminationSignal, public testing::WithParamInterfac
 TEST_P(EndingSignal, DuringTheCopyTheFileUnderWayEndsAndTheFoldersGoBack) {
     earlierInstallation();
     ScriptedDialogs dialogs;
-    const QStringList started = installWithSignalsAtTheProgram(GetParam(), 1);
+    const QStringList started = installWithSignalsAt(dist_ + "/Telk/kv4720", GetParam(), 1);
     ASSERT_FALSE(started.isEmpty());
     EXPECT_EQ(started.last(), dist_ + "/Telk/kv4720") << "an entry was started after the signal";
     EXPECT_EQ(readFile(installed() + "/kv4720"), readFile(dist_ + "/Telk/kv4720"));
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::Values(SIGINT, SIGTERM,
 TEST_F(TerminationSignal, ASecondSignalDuringTheCopyEndsAtOnce) {
     earlierInstallation();
     ScriptedDialogs dialogs;
-    const QStringList started = installWithSignalsAtTheProgram(SIGINT, 2);
+    const QStringList started = installWithSignalsAt(dist_ + "/Telk/kv4720", SIGINT, 2);
     ASSERT_FALSE(started.isEmpty());
     EXPECT_EQ(started.last(), dist_ + "/Telk/kv4720");
     EXPECT_EQ(readFile(installed() + "/kv4720"), "old manager") << "the copy went on";
@@ -127,11 +127,27 @@ TEST_F(TerminationSignal, ASecondSignalDuringTheCopyEndsAtOnce) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-// The driver package runs until it is released.
+// The signal comes as the copy's last entry starts: the copy ends whole, and neither the
+// manager's files nor the launcher are made.
+TEST_F(TerminationSignal, AtTheCopysLastEntryTheCopyEndsAndNothingMore) {
+    earlierInstallation();
+    // The copy's order, from a copy of the same folder.
+    QStringList order;
+    watchCopiedEntries([&](const std::string& source) { order << QString::fromStdString(source); });
+    ASSERT_EQ(copyFolderInto(dist_ + "/Telk", folder_.filePath("scratch")).error, 0);
+    ASSERT_FALSE(order.isEmpty());
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(installWithSignalsAt(order.last(), SIGTERM, 1), order);
+    EXPECT_EQ(readFile(installed() + "/kv4720"), readFile(dist_ + "/Telk/kv4720"));
+    expectNothingInstalled();
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The driver package runs until it is released, and then fails.
 class SignalInTheDriverStep : public TerminationSignal {
   protected:
     TForm1& startDriverStep() {
-        qputenv("FAKE_DRIVER_MODE", "hang");
+        qputenv("FAKE_DRIVER_MODE", "hangfail");
         TForm1& form = start();
         walkToSummary(true, true, true);
         click(form.BtnGoFw);
@@ -148,6 +164,7 @@ class SignalInTheDriverStep : public TerminationSignal {
     }
 };
 
+// The package's failure is not told either: the installer ends without a question.
 TEST_F(SignalInTheDriverStep, TheStepEndsAndNothingIsInstalled) {
     earlierInstallation();
     ScriptedDialogs dialogs;
