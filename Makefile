@@ -11,7 +11,7 @@ CMAKE_FLAGS ?=
 DEB_PACKAGES = cmake g++ make pkg-config qt6-base-dev libftdi1-dev libusb-1.0-0-dev \
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev \
   fonts-wine fonts-dejavu-core poppler-utils desktop-file-utils xdg-utils xdotool libglib2.0-bin \
-  openbox x11-utils libxcb1-dev ccache
+  openbox x11-utils libxcb1-dev ccache acl
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -13,11 +13,14 @@
 #include "installer/folder_claim.h"
 #include "installer/foreign_entries.h"
 #include "installer/install_fs.h"
+#include "installer/termination_signals.h"
 #include "platform/write_all.h"
 
 namespace {
 
 using installfs::Fd;
+
+std::function<void(const std::string&)> entryWatcher;
 
 constexpr mode_t kSystemProgramMode = 0755;
 constexpr mode_t kSystemFileMode = 0644;
@@ -59,6 +62,11 @@ class Copier {
             return failure(error, fromPath);
         for (const std::string& name : names) {
             const std::string source = fromPath + "/" + name;
+            // A signal lets the entry under way end, and no other starts.
+            if (terminationSignals() > 0)
+                return failure(EINTR, source);
+            if (entryWatcher)
+                entryWatcher(source);
             struct stat info {};
             if (::fstatat(from, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
                 return failure(lastError(), source);
@@ -138,6 +146,8 @@ class Copier {
     static int copyBytes(int in, int out) {
         std::vector<char> buffer(64 * 1024);
         for (;;) {
+            if (terminationSignals() > 1)
+                return EINTR;  // the user means it: the file is not made
             const ssize_t n = ::read(in, buffer.data(), buffer.size());
             if (n < 0 && errno == EINTR)
                 continue;
@@ -179,16 +189,20 @@ CopyResult claimForSystem(FolderClaim& claim, int from, int to, const std::strin
 
 }  // namespace
 
+void watchCopiedEntries(std::function<void(const std::string& source)> watcher) {
+    entryWatcher = std::move(watcher);
+}
+
 CopyResult copyFolderInto(const QString& from, const QString& to, CopyOwner owner,
-                          const std::vector<std::string>& alsoHeld, FolderClaim* claim) {
+                          const std::vector<std::string>& alsoHeld, FolderClaim* claim, Fd* into) {
     const Fd in(::open(QFile::encodeName(from).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!in.valid())
         return failure(lastError(), QFile::encodeName(from).toStdString());
-    return copyFolderInto(in.get(), from, to, owner, alsoHeld, claim);
+    return copyFolderInto(in.get(), from, to, owner, alsoHeld, claim, into);
 }
 
 CopyResult copyFolderInto(int from, const QString& fromPath, const QString& to, CopyOwner owner,
-                          const std::vector<std::string>& alsoHeld, FolderClaim* claim) {
+                          const std::vector<std::string>& alsoHeld, FolderClaim* claim, Fd* into) {
     const std::string source = QFile::encodeName(fromPath).toStdString();
     const std::string target = QFile::encodeName(to).toStdString();
     const Fd in(::openat(from, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -197,17 +211,24 @@ CopyResult copyFolderInto(int from, const QString& fromPath, const QString& to, 
 
     const Copier copier(owner);
     int error = 0;
-    const Fd out = installfs::openFolderPath(target, {true, copier.newFolderMode()}, error);
+    Fd out = installfs::openFolderPath(target, {true, copier.newFolderMode()}, error);
     if (!out.valid())
         return failure(error, target);
-    if (owner != CopyOwner::System)
-        return copier.copyFolder(in.get(), source, out.get(), target);
+    CopyResult result;
+    // Without a claim of the caller's, the copy's own gives back on its failures when it goes.
     FolderClaim ownClaim;
-    FolderClaim& taken = claim != nullptr ? *claim : ownClaim;
-    CopyResult result = claimForSystem(taken, in.get(), out.get(), target, alsoHeld);
-    if (result.error == 0)
+    if (owner != CopyOwner::System) {
         result = copier.copyFolder(in.get(), source, out.get(), target);
-    if (result.error != 0 && claim == nullptr)
-        ownClaim.giveBack();
+    } else {
+        FolderClaim& taken = claim != nullptr ? *claim : ownClaim;
+        result = claimForSystem(taken, in.get(), out.get(), target, alsoHeld);
+        if (result.error == 0)
+            result = copier.copyFolder(in.get(), source, out.get(), target);
+    }
+    if (result.error == 0) {
+        ownClaim.keep();
+        if (into != nullptr)
+            *into = std::move(out);
+    }
     return result;
 }

@@ -2,15 +2,19 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "installer/install_fs.h"
 
 class FolderClaim;
 
 struct CopyResult {
-    int error = 0;         // 0, or the errno of the step that failed
-    QString path;          // the file or folder that step was about
-    bool foreign = false;  // a system copy found `path`, which it does not hold (EEXIST)
+    int error = 0;           // 0, or the errno of the step that failed
+    QString path;            // the file or folder that step was about
+    bool foreign = false;    // a system copy found `path`, which it does not hold (EEXIST)
+    bool oversized = false;  // a kept file, larger than any the manager writes (EFBIG)
 };
 
 // Whose the copied files are.
@@ -37,14 +41,22 @@ enum class CopyOwner {
 // A system copy that fails gives the folders it took over their owners and modes back; with
 // `claim`, they are held in it instead, for the caller to give back on any failure of the
 // installation, the copy's included.
+// A termination signal (termination_signals.h) stops the copy before its next entry, a second
+// one in the middle of a file too (EINTR).
+// `into`: receives the copy's descriptor of `to` when the copy succeeded, so that what follows
+// goes into the folder copied into, whatever has become of its path.
 CopyResult copyFolderInto(const QString& from, const QString& to,
                           CopyOwner owner = CopyOwner::Caller,
                           const std::vector<std::string>& alsoHeld = {},
-                          FolderClaim* claim = nullptr);
+                          FolderClaim* claim = nullptr, installfs::Fd* into = nullptr);
 
 // The same from the folder open at `from` (an O_PATH descriptor will do), `fromPath` naming it
 // in what the copy reports: what is copied is what that descriptor holds, whatever stands at
 // its path by then.
 CopyResult copyFolderInto(int from, const QString& fromPath, const QString& to, CopyOwner owner,
                           const std::vector<std::string>& alsoHeld = {},
-                          FolderClaim* claim = nullptr);
+                          FolderClaim* claim = nullptr, installfs::Fd* into = nullptr);
+
+// Tests: `watcher` is called before the copy makes each entry, with the entry's path in the
+// source (an empty function for none, as in the program).
+void watchCopiedEntries(std::function<void(const std::string& source)> watcher);

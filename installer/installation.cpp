@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
+#include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "installer/desktop_entry.h"
 #include "installer/dist_folders.h"
@@ -19,6 +21,7 @@
 #include "installer/install_values.h"
 #include "installer/launcher_file.h"
 #include "installer/manager_files.h"
+#include "installer/termination_signals.h"
 #include "platform/message_box.h"
 #include "platform/static_text.h"
 
@@ -29,6 +32,15 @@ void TThreadLancio::FinishInstallation(TThreadLancio*) {
             return;
     }
     TForm1* form = Form1;
+    // A signal during the driver step, or while a box below was shown: nothing is installed.
+    const auto stopped = [form] {
+        if (terminationSignals() == 0)
+            return false;
+        form->close();
+        return true;
+    };
+    if (stopped())
+        return;
     // Without the rule the R4720 cannot be used: say so before the installation goes on.
     if (!driverPackageRefused().isEmpty())
         kv::messageBox(form,
@@ -39,6 +51,8 @@ void TThreadLancio::FinishInstallation(TThreadLancio*) {
                        driverPackageFailureText(driverPackageStatus(), driverPackageReason(),
                                                 ::geteuid() == 0, driverPackageWaitError()),
                        QStringLiteral("Warning"), kv::MsgButtons::Ok, kv::MsgIcon::Warning);
+    if (stopped())
+        return;
     form->STfinish->setText(QStringLiteral("Copying application files"));
     DestDir += QStringLiteral("/KV4720_") + AppVersionTag;
     if (InstallApplication(form) != 0)
@@ -101,44 +115,80 @@ QString driverPackageRefusedText(const QString& refused, const QString& reason) 
                "plug the R4720 in again.");
 }
 
+namespace {
+
+// What the box of a failed copy says.
+QString copyFailureText(const CopyResult& copy) {
+    // An entry that is not the installation's came into the folder after the wizard looked at
+    // it.
+    if (copy.foreign)
+        return QStringLiteral(
+                   "Cannot install into \"%1\": \"%2\" is not part of the KV4720 Manager, and "
+                   "an installation as root does not take it over.")
+            .arg(DestDir, copy.path);
+    if (copy.oversized)
+        return QStringLiteral(
+                   "Cannot install into \"%1\": \"%2\" holds more than %3 bytes, more than "
+                   "the KV4720 Manager ever writes there, and an installation as root does not "
+                   "copy it.\n\nPlease move it away and install again.")
+            .arg(DestDir, copy.path, QString::number(keptFileLimit()));
+    return QStringLiteral("Cannot copy \"%1\": %2")
+        .arg(copy.path, QString::fromLocal8Bit(std::strerror(copy.error)));
+}
+
+// The copy and, installed by root, the manager's own files, shared with the device group in
+// the folder that the copy went into.
+// The manager's folder is the one the installer opened at its start: one that failed (refused
+// or missing) gives nothing to copy.
+CopyResult copyAndShare(FolderClaim& claim) {
+    const int source = Dist.manager.fd();
+    if (source < 0)
+        return {Dist.manager.error, SourceDir};
+    if (::geteuid() != 0)
+        return copyFolderInto(source, SourceDir, DestDir, CopyOwner::Caller);
+    installfs::Fd installed;
+    CopyResult copy = copyFolderInto(source, SourceDir, DestDir, CopyOwner::System,
+                                     sharedFileNames(), &claim, &installed);
+    const std::optional<gid_t> group = deviceGroup();
+    if (copy.error == 0 && group && terminationSignals() == 0)
+        copy = shareManagerFiles(installed.get(), DestDir, *group);
+    return copy;
+}
+
+}  // namespace
+
 int InstallApplication(TForm1* Form) {
     if (!Form->CheckPathInst->isChecked())
         return 0;
     // Installed by root, the program is root's alone and the manager's own files are shared with
-    // the users of the USB device; anyone else installs for themselves.
-    const bool system = ::geteuid() == 0;
-    const std::optional<gid_t> group = system ? deviceGroup() : std::nullopt;
-    // The user's folders that a system copy takes over, until the installation is complete.
+    // the users of the USB device; anyone else installs for themselves. The user's folders that
+    // a system copy takes over are held until the installation is complete.
     FolderClaim claim;
-    // The manager's folder as the installer opened it at its start: one that failed (refused or
-    // missing) gives nothing to copy.
-    const int source = Dist.manager.fd();
-    CopyResult copy = source < 0 ? CopyResult{Dist.manager.error, SourceDir}
-                      : system   ? copyFolderInto(source, SourceDir, DestDir, CopyOwner::System,
-                                                  sharedFileNames(), &claim)
-                                 : copyFolderInto(source, SourceDir, DestDir, CopyOwner::Caller);
-    if (copy.error == 0 && group)
-        copy = shareManagerFiles(DestDir, *group);
+    CopyResult copy;
+    try {
+        copy = copyAndShare(claim);
+    } catch (const std::bad_alloc&) {
+        copy = {ENOMEM, DestDir};
+    } catch (...) {
+        copy = {EIO, DestDir};
+    }
+    // A signal during the copy: the launcher is not made for it.
+    if (copy.error == 0 && terminationSignals() > 0)
+        copy.error = EINTR;
     if (copy.error != 0) {
         // Not installed: the folders go back to their owners as they were, with what was copied.
         claim.giveBack();
         // What the copy itself reports, then its result value; the program ends there, before
-        // any launcher could point to a half-copied manager. An entry that is not the
-        // installation's came into the folder after the wizard looked at it.
-        const QString text =
-            copy.foreign ? QStringLiteral(
-                               "Cannot install into \"%1\": \"%2\" is not part of the "
-                               "KV4720 Manager, and an installation as root does not "
-                               "take it over.")
-                               .arg(DestDir, copy.path)
-                         : QStringLiteral("Cannot copy \"%1\": %2")
-                               .arg(copy.path, QString::fromLocal8Bit(std::strerror(copy.error)));
-        kv::messageBox(nullptr, text, QStringLiteral("Error copying files"), kv::MsgButtons::Ok,
-                       kv::MsgIcon::Error);
-        kv::messageBox(Form, QString::number(copy.error), QStringLiteral("Error"));
+        // any launcher could point to a half-copied manager. Ended by a signal, it asks nothing.
+        if (terminationSignals() == 0)
+            kv::messageBox(nullptr, copyFailureText(copy), QStringLiteral("Error copying files"),
+                           kv::MsgButtons::Ok, kv::MsgIcon::Error);
+        if (terminationSignals() == 0)
+            kv::messageBox(Form, QString::number(copy.error), QStringLiteral("Error"));
         Form->close();
         return copy.error;
     }
+    claim.keep();
     // Desktops watch their folders themselves: nothing to tell them about the new one.
     if (!Form->CheckPathIcon->isChecked())
         return 0;

@@ -6,6 +6,7 @@
 
 #include "installer/inst.h"
 #include "installer/settings_home.h"
+#include "installer/termination_signals.h"
 #include "platform/application.h"
 #include "platform/standard_descriptors.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         keepOwnFilesInRootsHome(rootsHome());
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("install"));
+    endOnTerminationSignals();
     TForm1* form = nullptr;
     try {
         form = new TForm1();
@@ -27,5 +29,5 @@ int main(int argc, char** argv) {
     }
     // Ends a driver step still waiting (the driver package goes on by itself) before the end.
     delete form;
-    return 0;
+    return exitStatusAfterSignals();
 }

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 
 #include "data/datamodule.h"
@@ -69,8 +70,9 @@ int writeShared(int folder, const std::string& name, const QByteArray& bytes, gi
 }
 
 // What the file in place holds, when it is a regular file with this one name: 0 with `bytes`
-// read, -1 when it is to be made anew with the first-start contents, else the errno. A second
-// name of some other file is never read: its bytes are not the manager's to share.
+// read, -1 when it is to be made anew with the first-start contents, EFBIG when it holds more
+// than keptFileLimit, else the errno. A second name of some other file is never read: its bytes
+// are not the manager's to share.
 int readExisting(int folder, const std::string& name, QByteArray& bytes) {
     struct stat named {};
     if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
@@ -84,6 +86,8 @@ int readExisting(int folder, const std::string& name, QByteArray& bytes) {
     if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || opened.st_dev != named.st_dev ||
         opened.st_ino != named.st_ino || !S_ISREG(opened.st_mode) || opened.st_nlink != 1)
         return -1;
+    if (opened.st_size > keptFileLimit())
+        return EFBIG;
     // What it held when it was looked at: a writer that goes on meanwhile adds nothing.
     bytes.resize(qsizetype(opened.st_size));
     qsizetype got = 0;
@@ -142,19 +146,22 @@ std::vector<std::string> sharedFileNames() {
     return names;
 }
 
-CopyResult shareManagerFiles(const QString& folder, gid_t group) {
-    const std::string path = QFile::encodeName(folder).toStdString();
-    int error = 0;
-    const Fd dir = installfs::openFolderPath(path, {}, error);
-    if (!dir.valid())
-        return {error, folder};
+qint64 keptFileLimit() {
+    return std::max(kSettingsReadLimit, kNameFileReadLimit);
+}
+
+CopyResult shareManagerFiles(int folder, const QString& path, gid_t group) {
     for (const ManagerFile& file : managerFiles()) {
+        const QString filePath =
+            path + u'/' + QFile::decodeName(QByteArray::fromStdString(file.name));
         QByteArray bytes;
-        error = readExisting(dir.get(), file.name, bytes);
+        int error = readExisting(folder, file.name, bytes);
+        if (error == EFBIG)
+            return {error, filePath, false, true};
         if (error <= 0)
-            error = writeShared(dir.get(), file.name, error == 0 ? bytes : file.defaults, group);
+            error = writeShared(folder, file.name, error == 0 ? bytes : file.defaults, group);
         if (error != 0)
-            return {error, folder + u'/' + QFile::decodeName(QByteArray::fromStdString(file.name))};
+            return {error, filePath};
     }
     return {};
 }

@@ -33,10 +33,16 @@ std::vector<std::string> sharedFileNames();
 
 inline constexpr mode_t kSharedFileMode = 0664;
 
-// Gives the manager's files in `folder` to `group`: each is replaced by a new file, root's, of
-// that group, mode 0664, with what the file there held, so that a process that held the old one
-// open writes into nothing kept. A missing file is made with its first-start contents, and so is
-// anything in a file's place but a regular file with a single name (a link, a FIFO, a second name
-// of some other file): no other file is ever given away or read. A folder in a file's place
-// fails. The manager, whose folder allows it no new file, then rewrites these files in place.
-CopyResult shareManagerFiles(const QString& folder, gid_t group);
+// The most that a kept file may hold: the manager reads no more than this of any of its files,
+// and writes far less.
+qint64 keptFileLimit();
+
+// Gives the manager's files in `folder` (open, at `path`) to `group`: each is replaced by a new
+// file, root's, of that group, mode 0664, with what the file there held, so that a process that
+// held the old one open writes into nothing kept. A missing file is made with its first-start
+// contents, and so is anything in a file's place but a regular file with a single name (a link,
+// a FIFO, a second name of some other file): no other file is ever given away or read. A folder
+// in a file's place fails, and so does a file larger than keptFileLimit (EFBIG, `oversized`):
+// root copies no more of another user's bytes than the manager could have written. The manager,
+// whose folder allows it no new file, then rewrites these files in place.
+CopyResult shareManagerFiles(int folder, const QString& path, gid_t group);

@@ -2,6 +2,7 @@
 # driver package included; the installed manager then started from its launcher against r4720-sim.
 kv4720_gtest(installer_e2e_test e2e GUI_MAIN
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/installer/dist_install_e2e_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/installer/install_signal_e2e_test.cpp
   LIBS kvinstaller kve2esupport Qt6::Test)
 target_compile_definitions(installer_e2e_test PRIVATE
   R4720_SIM_PROGRAM="$<TARGET_FILE:r4720-sim>"

@@ -8,6 +8,7 @@
 //   dpinst  starts a child named "DPInstFake" and ends; the child runs until released
 //   lower   the same with a child named "dpinstfake"
 //   hang    runs itself until released
+//   hangfail runs until released, then fails as "fail" does
 // Released means: the file FAKE_DRIVER_RELEASE exists, or its folder has gone with the test's
 // temporary folder. Nothing runs longer than a minute.
 #include <sys/prctl.h>
@@ -77,8 +78,12 @@ int main(int argc, char** argv) {
         return kDriverRuleNotReloaded;
     if (mode == "killed")
         raise(SIGKILL);
-    if (mode == "hang") {
+    if (mode == "hang" || mode == "hangfail") {
         waitForRelease();
+        if (mode == "hangfail") {
+            std::fputs("kv4720-udev-rule: the reason it failed\n", stderr);
+            return 3;
+        }
         return 0;
     }
     if (mode == "dpinst" || mode == "lower") {

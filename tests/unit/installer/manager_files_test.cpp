@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -58,6 +60,16 @@ QStringList managerFileNames() {
         names << QString::fromStdString(file.name);
     names.sort();
     return names;
+}
+
+// The manager's files shared in `folder`, opened as the copy opens it.
+CopyResult share(const QString& folder) {
+    const int fd = ::open(encode(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {errno, folder};
+    const CopyResult result = shareManagerFiles(fd, folder, kDeviceGroup);
+    ::close(fd);
+    return result;
 }
 
 // Runs `body` in a child that has become the ordinary user, in `folder`, with `groups` as its
@@ -137,7 +149,7 @@ TEST_P(SharedFilePlace, OnlyARegularFileOfItsOwnIsShared) {
     ASSERT_EQ(::chmod(encode(victim).constData(), 0600), 0);
     GetParam().plant(folder + "/KV4720.ini", victim);
 
-    const CopyResult result = shareManagerFiles(folder, kDeviceGroup);
+    const CopyResult result = share(folder);
     ASSERT_EQ(result.error, 0) << result.path.toStdString();
     EXPECT_EQ(entries(folder), managerFileNames()) << "no part file may stay behind";
     for (const ManagerFile& file : managerFiles()) {
@@ -213,7 +225,7 @@ TEST_F(ManagerFiles, AKeptFileIsANewFileWithTheOldContents) {
     const int held = ::open(encode(zones).constData(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
 
-    ASSERT_EQ(shareManagerFiles(folder, kDeviceGroup).error, 0);
+    ASSERT_EQ(share(folder).error, 0);
     ASSERT_EQ(::pwrite(held, "Mine", 4, 0), 4);
     struct stat heldState {};
     ASSERT_EQ(::fstat(held, &heldState), 0);
@@ -232,12 +244,85 @@ TEST_F(ManagerFiles, AKeptFileIsANewFileWithTheOldContents) {
     EXPECT_EQ(entries(folder), managerFileNames());
 }
 
+// A kept file up to the most the manager reads of it keeps its bytes; one larger is refused by
+// name, and nothing of it is copied.
+TEST_F(ManagerFiles, AKeptFileLargerThanTheManagerReadsIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "an installation as root";
+    const struct {
+        qint64 size;
+        bool kept;
+    } cases[] = {{keptFileLimit(), true}, {keptFileLimit() + 1, false}};
+    for (const auto& [size, kept] : cases) {
+        SCOPED_TRACE(size);
+        const QString folder = temp_.filePath(QStringLiteral("KV4720_%1").arg(size));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QByteArray names(size, 'n');
+        names.replace(0, 6, "Hall\r\n");
+        writeBytes(folder + "/unit.txt", names);
+        const CopyResult result = share(folder);
+        if (kept) {
+            EXPECT_EQ(result.error, 0) << result.path.toStdString();
+            EXPECT_TRUE(readBytes(folder + "/unit.txt") == names);
+        } else {
+            EXPECT_EQ(result.error, EFBIG);
+            EXPECT_TRUE(result.oversized);
+            EXPECT_EQ(result.path.toStdString(), (folder + "/unit.txt").toStdString());
+            EXPECT_TRUE(readBytes(folder + "/unit.txt") == names) << "the file is left as it was";
+        }
+    }
+}
+
+// The kept file is far larger than the memory the child may take (a sparse file of 1 TiB): it
+// is refused without being read.
+TEST_F(ManagerFiles, AHugeKeptFileIsRefusedInBoundedMemory) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "an installation as root";
+    const QString folder = temp_.filePath("KV4720_1_0");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray unit = encode(folder + "/unit.txt");
+    const int fd = ::open(unit.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    constexpr off_t kHuge = off_t(1) << 40;
+    ASSERT_EQ(::pwrite(fd, "Hall\r\n", 6, 0), 6);
+    ASSERT_EQ(::ftruncate(fd, kHuge), 0);
+    ::close(fd);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // What the child has mapped already, and 256 MiB more at most.
+        long pages = 0;
+        FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1)
+            ::_exit(2);
+        std::fclose(statm);
+        const rlim_t cap = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+        const rlimit limit{cap, cap};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(2);
+        try {
+            const CopyResult result = share(folder);
+            ::_exit(result.error == EFBIG && result.oversized && result.path == folder + "/unit.txt"
+                        ? 0
+                        : 1);
+        } catch (...) {
+            ::_exit(3);  // out of memory
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    struct stat st {};
+    ASSERT_EQ(::stat(unit.constData(), &st), 0);
+    EXPECT_EQ(st.st_size, kHuge);
+}
+
 TEST_F(ManagerFiles, FolderInAFilesPlaceFails) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "an installation as root";
     const QString folder = temp_.filePath("KV4720_1_0");
     ASSERT_TRUE(QDir().mkpath(folder + "/unit.txt"));
-    const CopyResult result = shareManagerFiles(folder, kDeviceGroup);
+    const CopyResult result = share(folder);
     EXPECT_EQ(result.error, EISDIR);
     EXPECT_EQ(result.path, folder + "/unit.txt");
 }
@@ -259,7 +344,7 @@ class InstalledByRoot : public ManagerFiles {
         writeBytes(source + "/help/kv4720_eng.chm", "help");
         installed_ = temp_.filePath("opt/KV4720_1_0");
         ASSERT_EQ(copyFolderInto(source, installed_, CopyOwner::System).error, 0);
-        ASSERT_EQ(shareManagerFiles(installed_, kDeviceGroup).error, 0);
+        ASSERT_EQ(share(installed_).error, 0);
         ASSERT_EQ(::chmod(encode(temp_.filePath("opt")).constData(), 0755), 0);
     }
 
