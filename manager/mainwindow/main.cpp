@@ -4,6 +4,7 @@
 
 #include "data/datamodule.h"
 #include "editor/config.h"
+#include "link/link_record_file.h"
 #include "link/program_end.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/display_loss.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     try {
         closeOnTerminationSignals();
         letTransfersEndWhenTheDisplayGoes();
+        link_record::startIfAsked();
         form = new TForm1();
         form->show();
         DataModule1 = new TDataModule1();
