@@ -1,37 +1,20 @@
 #include "installer/termination_signals.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QPushButton>
 #include <QSocketNotifier>
-#include <atomic>
-#include <cerrno>
 #include <csignal>
 
 #include "installer/inst.h"
+#include "platform/signal_socket.h"
 
 namespace {
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-int signalSocket[2] = {-1, -1};
-std::atomic<int> signalCount{0};
-std::atomic<int> lastSignal{0};
-static_assert(std::atomic<int>::is_always_lock_free, "counted in a signal handler");
 QSocketNotifier* notifier = nullptr;
-
-// Only counts and writes one byte: the rest runs in the event loop or between the steps.
-void onTerminationSignal(int signal) {
-    const int savedErrno = errno;
-    lastSignal.store(signal, std::memory_order_relaxed);
-    signalCount.fetch_add(1, std::memory_order_relaxed);
-    const char byte = 1;
-    // The socket does not block: with bytes enough waiting already, one more adds nothing.
-    [[maybe_unused]] const ssize_t written = ::send(signalSocket[1], &byte, 1, MSG_DONTWAIT);
-    errno = savedErrno;
-}
+// The handler's count when the installer last forgot the signals that had come (tests).
+int forgotten = 0;
 
 // The driver step runs on its thread, or the main thread waits in a box of the installation:
 // the last page is shown and the installation has not ended.
@@ -55,34 +38,27 @@ void takeTerminationSignal() {
 }  // namespace
 
 void endOnTerminationSignals() {
-    if (signalSocket[0] < 0 &&
-        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalSocket) != 0)
+    if (!kv::signal_socket::install({SIGINT, SIGTERM, SIGHUP}))
         return;
     if (notifier == nullptr) {
-        notifier = new QSocketNotifier(signalSocket[0], QSocketNotifier::Read,
+        notifier = new QSocketNotifier(kv::signal_socket::readEnd(), QSocketNotifier::Read,
                                        QCoreApplication::instance());
         QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-            char bytes[64];
-            while (::read(signalSocket[0], bytes, sizeof bytes) > 0) {
-            }
-            takeTerminationSignal();
+            bool came = false;
+            while (kv::signal_socket::next() != 0)
+                came = true;
+            if (came)
+                takeTerminationSignal();
         });
     }
-    struct sigaction action {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : kEndingSignals)
-        ::sigaction(signal, &action, nullptr);
 }
 
 int terminationSignals() {
-    return signalCount.load(std::memory_order_relaxed);
+    return kv::signal_socket::taken() - forgotten;
 }
 
 int exitStatusAfterSignals() {
-    const int signal = lastSignal.load(std::memory_order_relaxed);
-    return terminationSignals() > 0 && signal > 0 ? 128 + signal : 0;
+    return terminationSignals() > 0 ? 128 + kv::signal_socket::last() : 0;
 }
 
 void restoreTerminationSignals() {
@@ -90,9 +66,7 @@ void restoreTerminationSignals() {
         std::signal(signal, SIG_DFL);
     delete notifier;
     notifier = nullptr;
-    char bytes[64];
-    while (signalSocket[0] >= 0 && ::read(signalSocket[0], bytes, sizeof bytes) > 0) {
+    while (kv::signal_socket::next() != 0) {
     }
-    signalCount = 0;
-    lastSignal = 0;
+    forgotten = kv::signal_socket::taken();
 }

@@ -1,7 +1,8 @@
-// SIGINT, SIGTERM and SIGHUP (a closed terminal) end the installer. During an installation the
-// step under way ends first; the installation then stops as a failure stops it, the folders it
-// took over given back, and the installer ends without asking anything. A second signal ends
-// it at once, after the give-back. Outside an installation a signal ends the installer at once.
+// SIGINT, SIGTERM and SIGHUP (a closed terminal; not when the installer was started with one
+// ignored, as nohup ignores SIGHUP) end the installer. During an installation the step under way
+// ends first; the installation then stops as a failure stops it, the folders it took over given
+// back, and the installer ends without asking anything. A second signal ends it at once, after
+// the give-back. Outside an installation a signal ends the installer at once.
 #pragma once
 
 // Installs the handlers (main thread, once the application exists). The signal handler only

@@ -17,7 +17,8 @@ struct ProgramRun {
 };
 
 // Starts `program`, looked up through PATH when it holds no "/", with `arguments` (argument 0 is
-// the program's own name) and the caller's environment, and waits until it ends.
+// the program's own name), the caller's environment and SIGPIPE at its default, and waits until it
+// ends.
 ProgramRun runAndWait(const QString& program, const QStringList& arguments);
 
 }  // namespace kv

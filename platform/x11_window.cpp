@@ -158,4 +158,9 @@ void clearWindowName(QWidget* window) {
     xcb_flush(c);
 }
 
+bool displayConnectionBroken() {
+    xcb_connection_t* c = connection();
+    return c != nullptr && xcb_connection_has_error(c) != 0;
+}
+
 }  // namespace kv::x11

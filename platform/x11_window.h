@@ -1,6 +1,6 @@
 // What the window placement needs of X11 beyond Qt: the frame the window manager will draw
-// around a window that it has not framed yet, and an empty window name. Off X11 these calls give
-// nothing and do nothing. Main thread only.
+// around a window that it has not framed yet, and an empty window name; and whether the display
+// is still there. Off X11 these calls give nothing and do nothing. Main thread only.
 #pragma once
 
 #include <QMargins>
@@ -19,5 +19,9 @@ std::optional<QMargins> frameExtents(QWidget* window);
 
 // Gives the window the empty name (_NET_WM_NAME), which Qt replaces by the program's name.
 void clearWindowName(QWidget* window);
+
+// True when the program's connection to its X server has broken (the server has ended, the
+// display is lost). False off X11.
+bool displayConnectionBroken();
 
 }  // namespace kv::x11

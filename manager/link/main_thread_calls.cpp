@@ -7,14 +7,14 @@
 #include "link/usb_state.h"
 #include "platform/main_thread_waker.h"
 
-void TThreadUsb::Synchronize(MainThreadCall call) {
+bool TThreadUsb::Synchronize(MainThreadCall call) {
     if (std::this_thread::get_id() == mainThread_) {
         (this->*call)();
-        return;
+        return true;
     }
     std::unique_lock lock(mutex_);
-    if (terminated_) {
-        return;
+    if (terminated_ || mainThreadGone_) {
+        return false;
     }
     pendingCall_ = call;
     callState_ = CallState::Pending;
@@ -23,12 +23,21 @@ void TThreadUsb::Synchronize(MainThreadCall call) {
     lock.lock();
     // A call that has started on the main thread is waited for to its end; one that has not
     // started is dropped when the worker is terminated, so shutdown never waits on the main
-    // thread that is shutting down.
+    // thread that is shutting down, or when the main thread serves no more calls.
     wake_.wait(lock, [this] {
-        return callState_ == CallState::Done || (terminated_ && callState_ == CallState::Pending);
+        return callState_ == CallState::Done ||
+               ((terminated_ || mainThreadGone_) && callState_ == CallState::Pending);
     });
+    const bool ran = callState_ == CallState::Done;
     callState_ = CallState::Idle;
     pendingCall_ = nullptr;
+    return ran;
+}
+
+void TThreadUsb::goOnWithoutMainThread() {
+    std::lock_guard lock(mutex_);
+    mainThreadGone_ = true;
+    wake_.notify_all();
 }
 
 void TThreadUsb::runPendingCall() {

@@ -106,7 +106,14 @@ void TThreadUsb::masterDispatch() {
         progressPlusOne();
     } else if (reqConfigDownload && pageZeroRead_ && beginTransfer()) {
         // The download sends the image as it is now, whatever happens to ConfigImage meanwhile.
-        Synchronize(&TThreadUsb::takeDownloadImage);
+        // Without that copy (the call dropped: the program is ending) it does not start: the
+        // master would get whatever an earlier download left in the copy.
+        if (!Synchronize(&TThreadUsb::takeDownloadImage)) {
+            endTransfer();
+            UsbStep = LinkState::ReadPage;
+            progressPlusOne();
+            return;
+        }
         UsbStep = LinkState::WriteConfigBlock;
         UsbOperation = LinkOperation::ConfigDownload;
         UsbBlock = 0;

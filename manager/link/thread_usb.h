@@ -52,6 +52,12 @@ class TThreadUsb {
     // from its event loop, when that one has ended, whole or cut by a failure (the recovery ends
     // it). False when none is: `ended` never runs.
     bool stopTransfers(std::function<void()> ended);
+    // Main thread: waits up to `timeout` for the transfer under way, if any, to end. True when
+    // none is under way any more.
+    bool waitTransferEnd(std::chrono::milliseconds timeout);
+    // Main thread, when its event loop will run no more (the display is lost): the worker makes
+    // no main-thread call from now on and drops the one it waits for, so that it goes on alone.
+    void goOnWithoutMainThread();
 
     // The detection timer, on the main thread, 500 ms.
     TTimerUsb* TimerUsb = nullptr;
@@ -117,7 +123,9 @@ class TThreadUsb {
     void tellTransferEndIfAsked();
 
     // Runs `call` on the main thread and waits until it has run; at once on the main thread.
-    void Synchronize(MainThreadCall call);
+    // False when the call was dropped: the worker was terminated, or the main thread serves no
+    // more calls.
+    bool Synchronize(MainThreadCall call);
     // Runs the call the worker waits for (main thread).
     void runPendingCall();
     // Starts TimerUsb when the recovery asked for it (main thread).
@@ -157,6 +165,7 @@ class TThreadUsb {
     MainThreadCall pendingCall_ = nullptr;
     bool transfersStopped_ = false;
     bool transferUnderWay_ = false;
+    bool mainThreadGone_ = false;
     std::function<void()> transferEnded_;  // set and run on the main thread
 
     // An upload lands here and replaces ConfigImage only once block 127 has arrived, so a

@@ -22,6 +22,11 @@ bool TThreadUsb::beginTransfer() {
     return true;
 }
 
+bool TThreadUsb::waitTransferEnd(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return wake_.wait_for(lock, timeout, [this] { return !transferUnderWay_; });
+}
+
 void TThreadUsb::endTransfer() {
     {
         std::lock_guard lock(mutex_);
@@ -29,6 +34,7 @@ void TThreadUsb::endTransfer() {
             return;
         }
         transferUnderWay_ = false;
+        wake_.notify_all();
         if (!transfersStopped_) {
             return;
         }

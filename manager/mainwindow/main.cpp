@@ -4,8 +4,10 @@
 
 #include "data/datamodule.h"
 #include "editor/config.h"
+#include "link/link_record_file.h"
 #include "link/program_end.h"
 #include "mainwindow/about_box.h"
+#include "mainwindow/display_loss.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/termination_signals.h"
 #include "msgfolder/sdimain.h"
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
     TForm1* form = nullptr;
     try {
         closeOnTerminationSignals();
+        letTransfersEndWhenTheDisplayGoes();
+        link_record::startIfAsked();
         form = new TForm1();
         form->show();
         DataModule1 = new TDataModule1();
@@ -38,7 +42,7 @@ int main(int argc, char** argv) {
         Form1 = nullptr;
     // The worker calls the main window: what it uses goes only once it has ended. Each form
     // clears its global as it goes.
-    return endProgram(0, [form] {
+    return endProgram(terminationExitStatus(), [form] {
         delete Form3;
         delete SDIAppForm;
         delete AboutBoxMain;

@@ -1,7 +1,5 @@
 #include "mainwindow/termination_signals.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
 #include <QApplication>
 #include <QSocketNotifier>
 #include <csignal>
@@ -10,18 +8,13 @@
 #include "link/thread_usb.h"
 #include "link/usb_state.h"
 #include "mainwindow/form1.h"
+#include "platform/signal_socket.h"
 
 namespace {
 
-int signalPipe[2] = {-1, -1};
 // A first signal waits for the transfer that runs (main thread).
 bool waitingForTransfer = false;
-
-// Only writes one byte: the rest runs in the event loop.
-void onTerminationSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
-}
+int exitStatus = 0;
 
 void endNow() {
     waitingForTransfer = false;
@@ -31,15 +24,16 @@ void endNow() {
         // forever. So the program ends here, as its exit does: the worker joined and the device
         // closed. The exit writes no file, so nothing is lost by ending here.
         shutdownLink();
-        leaveAtOnce(0);
+        leaveAtOnce(exitStatus);
     }
     if (Form1 != nullptr)
         Form1->closeForTermination();
 }
 
-void takeTerminationSignal() {
-    // A second signal while the first waits: the user means it.
+void takeTerminationSignal(int number) {
+    // A second signal while the first waits: the user means it, and the transfer is cut.
     if (waitingForTransfer) {
+        exitStatus = 128 + number;
         endNow();
         return;
     }
@@ -56,19 +50,17 @@ void takeTerminationSignal() {
 }  // namespace
 
 void closeOnTerminationSignals() {
-    if (signalPipe[0] < 0 && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!kv::signal_socket::install({SIGTERM, SIGINT, SIGHUP}))
         return;
-    auto* notifier =
-        new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    auto* notifier = new QSocketNotifier(kv::signal_socket::readEnd(), QSocketNotifier::Read,
+                                         QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t got = read(signalPipe[0], &byte, 1);
-        takeTerminationSignal();
+        if (const int number = kv::signal_socket::next(); number != 0)
+            takeTerminationSignal(number);
     });
-    struct sigaction action {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+}
+
+int terminationExitStatus() {
+    return exitStatus;
 }

@@ -37,18 +37,22 @@ class ManagerOnX : public testing::Test {
         x_.reset();
     }
 
-    // A run in a folder of its own under the test's: a fresh emulated master and its trace.
+    // A run in a folder of its own under the test's: a fresh emulated master, its trace and its
+    // control FIFO.
     void startSim(const std::string& run = "run") {
         stopRun();
         dir_ = Path(folder_.path()) / run;
         std::filesystem::create_directories(dir_ / "work");
         sim_ = std::make_unique<SimProcess>(R4720_SIM_PROGRAM,
-                                            SimOptions((dir_ / "device").string()).trace(trace()));
+                                            SimOptions((dir_ / "device").string())
+                                                .trace(trace())
+                                                .control((dir_ / "control").string()));
         ASSERT_TRUE(sim_->ready());
     }
 
-    // kv4720 in the run's folder, on this X server, against the run's master.
-    void startManager() {
+    // kv4720 in the run's folder, on this X server, against the run's master; `extra`: more
+    // variables of its environment ("NAME=value").
+    void startManager(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
@@ -64,6 +68,7 @@ class ManagerOnX : public testing::Test {
         // where one cannot start and another bus daemon where one can.
         env.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
         env.push_back("KV4720_DEVICE=" + device().string());
+        env.insert(env.end(), extra.begin(), extra.end());
         manager_ = std::make_unique<ChildProcess>();
         ASSERT_TRUE(manager_->start({.args = {KV4720_PROGRAM},
                                      .directory = dir_ / "work",

@@ -2,7 +2,11 @@
 # an X server of their own with xdotool.
 add_library(kve2esupport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/support/accept_recoveries.h
+  ${CMAKE_CURRENT_LIST_DIR}/support/cut_judge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/cut_judge.h
   ${CMAKE_CURRENT_LIST_DIR}/support/poll_for.h
+  ${CMAKE_CURRENT_LIST_DIR}/support/program_link_record.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/program_link_record.h
   ${CMAKE_CURRENT_LIST_DIR}/support/recovery_judge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/recovery_judge.h
   ${CMAKE_CURRENT_LIST_DIR}/support/recovery_watch.cpp
@@ -20,10 +24,13 @@ target_include_directories(kve2esupport PUBLIC ${CMAKE_CURRENT_LIST_DIR}/support
 kv4720_test_target(kve2esupport)
 
 # The judge of a recovery on made-up runs, the watch that judges each identification once, and
-# the log of what a run forgave the machine.
+# the log of what a run forgave the machine; the judge of a transfer cut by a recovery as the
+# program ended, and the program's record of its link read back.
 kv4720_gtest(recovery_judge_test unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/recovery_judge_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/rerun_log_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/cut_judge_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/program_link_record_test.cpp
   LIBS kve2esupport kvlink)
 
 # Every end-to-end test belongs to the fixture kv4720_reruns (tests/test_rules.cmake): CTest runs

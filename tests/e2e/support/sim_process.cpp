@@ -76,8 +76,19 @@ bool ChildProcess::start(const SpawnOptions& options) {
     }
     for (const int fd : options.closed)
         posix_spawn_file_actions_addclose(&actions, fd);
-    const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(),
+    // The child takes the signals the tests send it as a program started from a shell does,
+    // whatever this test's runner ignores (nohup ignores SIGHUP).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int sig : {SIGHUP, SIGINT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2})
+        sigaddset(&defaults, sig);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const int rc = posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(),
                                options.environment ? envp.data() : environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (options.pipeStdout) {
         close(out[1]);

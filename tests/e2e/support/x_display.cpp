@@ -1,8 +1,10 @@
 #include "x_display.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
 #include <utility>
 
 #include "poll_for.h"
@@ -48,6 +50,17 @@ XDisplay::XDisplay(std::string xvfb, std::string xdotool) : xdotool_(std::move(x
 
 XDisplay::~XDisplay() {
     server_.stop();
+}
+
+bool XDisplay::kill() {
+    if (!server_.signal(SIGKILL) || !server_.waitExit(kStopLimit))
+        return false;
+    // A killed server leaves its lock and socket behind.
+    const std::string number = display_.substr(1);
+    std::error_code ignored;
+    std::filesystem::remove("/tmp/.X" + number + "-lock", ignored);
+    std::filesystem::remove("/tmp/.X11-unix/X" + number, ignored);
+    return true;
 }
 
 std::optional<std::string> XDisplay::xdotool(const std::vector<std::string>& args,

@@ -33,6 +33,10 @@ class XDisplay {
     // Gives window `id` the input focus and waits until it has it.
     bool focus(const std::string& id, Millis limit = kLineLimit) const;
 
+    // Kills the server, as a display is lost: the connections of its clients break. True once
+    // it has ended; its files in /tmp go with it.
+    bool kill();
+
   private:
     std::string xdotool_;
     ChildProcess server_;

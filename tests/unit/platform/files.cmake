@@ -1,4 +1,4 @@
-# Text files, whole-file writes, dates and the version block.
+# Text files, whole-file writes, programs started, signals taken, dates and the version block.
 # A program that carries the manager's version block, read back by the test.
 add_executable(version_block_carrier ${CMAKE_CURRENT_LIST_DIR}/version_carrier_main.cpp)
 target_link_libraries(version_block_carrier PRIVATE kv4720_version_resource)
@@ -10,6 +10,7 @@ kv4720_gtest(platform_test unit
           ${CMAKE_CURRENT_LIST_DIR}/atomic_file_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/regular_file_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/process_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/signal_socket_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/date_format_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/picker_format_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/version_block_test.cpp

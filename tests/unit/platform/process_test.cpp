@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace {
 
@@ -28,6 +29,16 @@ TEST(RunAndWait, TellsWhetherTheProgramStartedAndHowItEnded) {
         EXPECT_EQ(run.exitStatus, c.exitStatus);
         EXPECT_EQ(run.succeeded(), c.startError == 0 && c.exitStatus == 0);
     }
+}
+
+// The manager ignores SIGPIPE; a program it starts has the default all the same, so that, as
+// from a shell, a write to a reader that has gone ends it.
+TEST(RunAndWait, TheProgramGetsTheDefaultSigpipeWhateverTheCallerIgnores) {
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    const kv::ProgramRun run = kv::runAndWait("sh", {"-c", "kill -PIPE $$; exit 0"});
+    std::signal(SIGPIPE, previous);
+    EXPECT_EQ(run.startError, 0);
+    EXPECT_EQ(run.exitStatus, 128 + SIGPIPE);
 }
 
 }  // namespace
