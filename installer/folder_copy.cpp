@@ -13,7 +13,7 @@
 #include "installer/folder_claim.h"
 #include "installer/foreign_entries.h"
 #include "installer/install_fs.h"
-#include "platform/write_all.h"
+#include "platform/core/write_all.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cerrno>
 
 #include "installer/install_places.h"
-#include "platform/show_last_error.h"
-#include "platform/version_block.h"
+#include "platform/core/version_block.h"
+#include "platform/gui/show_last_error.h"
 
 QString SourceDir;
 QString DriverPackage;

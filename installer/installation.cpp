@@ -18,8 +18,8 @@
 #include "installer/install_values.h"
 #include "installer/launcher_file.h"
 #include "installer/manager_files.h"
-#include "platform/message_box.h"
-#include "platform/static_text.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/static_text.h"
 
 void TThreadLancio::FinishInstallation(TThreadLancio*) {
     {

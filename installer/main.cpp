@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "installer/inst.h"
-#include "platform/application.h"
+#include "platform/gui/application.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);

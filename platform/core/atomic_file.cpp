@@ -1,4 +1,4 @@
-#include "platform/atomic_file.h"
+#include "platform/core/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/write_all.h"
+#include "platform/core/write_all.h"
 
 namespace kv {
 

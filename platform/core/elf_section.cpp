@@ -1,4 +1,4 @@
-#include "platform/elf_section.h"
+#include "platform/core/elf_section.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <span>
 
-#include "platform/le_bytes.h"
-#include "platform/regular_file.h"
+#include "platform/core/le_bytes.h"
+#include "platform/core/regular_file.h"
 
 namespace kv {
 

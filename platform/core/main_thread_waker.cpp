@@ -1,4 +1,4 @@
-#include "platform/main_thread_waker.h"
+#include "platform/core/main_thread_waker.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/atomic_file.h"
+#include "platform/core/atomic_file.h"
 
 namespace kv {
 

@@ -1,11 +1,11 @@
-#include "platform/text_file.h"
+#include "platform/core/text_file.h"
 
 #include <iconv.h>
 
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/regular_file.h"
+#include "platform/core/regular_file.h"
 
 namespace kv {
 

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "platform/atomic_file.h"
+#include "platform/core/atomic_file.h"
 
 namespace kv {
 

@@ -1,12 +1,12 @@
-#include "platform/version_block.h"
+#include "platform/core/version_block.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "platform/elf_section.h"
-#include "platform/le_bytes.h"
-#include "platform/text_file.h"
-#include "platform/version_block_format.h"
+#include "platform/core/elf_section.h"
+#include "platform/core/le_bytes.h"
+#include "platform/core/text_file.h"
+#include "platform/core/version_block_format.h"
 
 namespace kv {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/version_block_format.h"
+#include "platform/core/version_block_format.h"
 
 namespace kv::version_block {
 

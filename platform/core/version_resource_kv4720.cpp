@@ -1,6 +1,6 @@
 // The manager's version values, carried in the kv4720 executable's version section. The about
 // box and the installer read them back from the file.
-#include "platform/version_block_builder.h"
+#include "platform/core/version_block_builder.h"
 
 namespace {
 

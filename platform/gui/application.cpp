@@ -1,8 +1,8 @@
-#include "platform/application.h"
+#include "platform/gui/application.h"
 
-#include "platform/fonts.h"
-#include "platform/message_box.h"
-#include "platform/plain_text.h"
+#include "platform/gui/fonts.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/plain_text.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     kv::registerClassLibraryFonts();

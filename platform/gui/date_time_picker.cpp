@@ -1,4 +1,4 @@
-#include "platform/date_time_picker.h"
+#include "platform/gui/date_time_picker.h"
 
 #include <QCalendarWidget>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/dialog_seam.h"
+#include "platform/gui/dialog_seam.h"
 
 namespace kv {
 

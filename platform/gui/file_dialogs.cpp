@@ -1,12 +1,12 @@
-#include "platform/file_dialogs.h"
+#include "platform/gui/file_dialogs.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <memory>
 
-#include "platform/dialog_seam.h"
-#include "platform/window_frame.h"
+#include "platform/gui/dialog_seam.h"
+#include "platform/gui/window_frame.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "platform/help_button.h"
+#include "platform/gui/help_button.h"
 
 THelpButton::THelpButton(QWidget* parent, const char* name, int helpContext)
     : QToolButton(parent), helpContext_(helpContext) {

@@ -1,10 +1,10 @@
-#include "platform/help_viewer.h"
+#include "platform/gui/help_viewer.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "platform/input_box.h"
+#include "platform/gui/input_box.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -6,8 +6,8 @@
 #include <QLayout>
 #include <algorithm>
 
-#include "platform/dialog_seam.h"
-#include "platform/window_frame.h"
+#include "platform/gui/dialog_seam.h"
+#include "platform/gui/window_frame.h"
 
 namespace kv {
 

@@ -1,10 +1,10 @@
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
 
-#include "platform/window_frame.h"
+#include "platform/gui/window_frame.h"
 
 namespace kv {
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "platform/dialog_seam.h"
+#include "platform/gui/dialog_seam.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "platform/plain_text.h"
+#include "platform/gui/plain_text.h"
 
 #include <QCoreApplication>
 #include <QDialog>

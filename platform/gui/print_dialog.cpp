@@ -1,10 +1,10 @@
-#include "platform/print_dialog.h"
+#include "platform/gui/print_dialog.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "platform/dialog_seam.h"
-#include "platform/window_frame.h"
+#include "platform/gui/dialog_seam.h"
+#include "platform/gui/window_frame.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "platform/radio_button.h"
+#include "platform/gui/radio_button.h"
 
 namespace kv {
 

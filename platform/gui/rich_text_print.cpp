@@ -1,4 +1,4 @@
-#include "platform/rich_text_print.h"
+#include "platform/gui/rich_text_print.h"
 
 #include <QHash>
 #include <QPrinter>
@@ -7,7 +7,7 @@
 #include <QTextDocument>
 #include <vector>
 
-#include "platform/fonts.h"
+#include "platform/gui/fonts.h"
 
 namespace kv {
 

@@ -1,9 +1,9 @@
-#include "platform/show_last_error.h"
+#include "platform/gui/show_last_error.h"
 
 #include <QString>
 #include <cstring>
 
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 
 void ShowLastError(int errorCode) {
     ShowErrorText(QString::fromLocal8Bit(std::strerror(errorCode)));

@@ -1,4 +1,4 @@
-#include "platform/speed_button.h"
+#include "platform/gui/speed_button.h"
 
 #include <qdrawutil.h>
 #include <QPainter>

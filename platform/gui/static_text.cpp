@@ -1,4 +1,4 @@
-#include "platform/static_text.h"
+#include "platform/gui/static_text.h"
 
 #include <QMetaMethod>
 #include <QMouseEvent>

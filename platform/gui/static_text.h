@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "platform/vcl_colors.h"
-#include "platform/vcl_edges.h"
+#include "platform/gui/vcl_colors.h"
+#include "platform/gui/vcl_edges.h"
 
 namespace kv {
 

@@ -1,9 +1,9 @@
-#include "platform/track_bar.h"
+#include "platform/gui/track_bar.h"
 
 #include <QPainter>
 #include <QStyleOptionSlider>
 
-#include "platform/vcl_edges.h"
+#include "platform/gui/vcl_edges.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
-#include "platform/vcl_colors.h"
+#include "platform/gui/vcl_colors.h"
 
-#include "platform/win_color.h"
+#include "platform/gui/win_color.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "platform/vcl_edges.h"
+#include "platform/gui/vcl_edges.h"
 
 #include <QPainter>
 

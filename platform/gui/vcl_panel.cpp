@@ -1,4 +1,4 @@
-#include "platform/vcl_panel.h"
+#include "platform/gui/vcl_panel.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "platform/win_color.h"
+#include "platform/gui/win_color.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "platform/window_frame.h"
+#include "platform/gui/window_frame.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -9,8 +9,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/moved_inside.h"
-#include "platform/x11_window.h"
+#include "platform/gui/moved_inside.h"
+#include "platform/gui/x11_window.h"
 
 namespace kv {
 

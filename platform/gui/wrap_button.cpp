@@ -1,4 +1,4 @@
-#include "platform/wrap_button.h"
+#include "platform/gui/wrap_button.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

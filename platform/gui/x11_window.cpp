@@ -1,4 +1,4 @@
-#include "platform/x11_window.h"
+#include "platform/gui/x11_window.h"
 
 #include <xcb/xcb.h>
 

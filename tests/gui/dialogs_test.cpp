@@ -20,12 +20,12 @@
 #include <functional>
 #include <thread>
 
-#include "platform/dialog_seam.h"
-#include "platform/file_dialogs.h"
-#include "platform/input_box.h"
-#include "platform/message_box.h"
-#include "platform/print_dialog.h"
-#include "platform/show_last_error.h"
+#include "platform/gui/dialog_seam.h"
+#include "platform/gui/file_dialogs.h"
+#include "platform/gui/input_box.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/print_dialog.h"
+#include "platform/gui/show_last_error.h"
 #include "support/special_files.h"
 
 namespace {

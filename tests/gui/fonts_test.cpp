@@ -6,7 +6,7 @@
 #include <QFontInfo>
 #include <QTemporaryDir>
 
-#include "platform/fonts.h"
+#include "platform/gui/fonts.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Qt Test, compiled once per build tree.
 #pragma once
 
-#include "../../platform/precompiled.h"
+#include "../../platform/gui/precompiled.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/device_watch.h"
+#include "platform/core/device/device_watch.h"
 
 #include <atomic>
 

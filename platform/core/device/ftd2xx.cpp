@@ -10,11 +10,11 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/device_backend.h"
-#include "platform/device_watch.h"
-#include "platform/ftd2xx.h"
-#include "platform/ftd2xx_libftdi.h"
-#include "platform/ftd2xx_tty.h"
+#include "platform/core/device/device_backend.h"
+#include "platform/core/device/device_watch.h"
+#include "platform/core/device/ftd2xx.h"
+#include "platform/core/device/ftd2xx_libftdi.h"
+#include "platform/core/device/ftd2xx_tty.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The FTDI chip over libftdi1. libftdi has no receive-queue count, so the status call drains the
 // chip into a buffer of our own and reports its size; reads are served from that buffer first.
 // The link's tests run it over a stand-in for libftdi1 (tests/libftdi_seam); keep it small.
-#include "platform/ftd2xx_libftdi.h"
+#include "platform/core/device/ftd2xx_libftdi.h"
 
 #include <ftdi.h>
 
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/ftd2xx.h"
+#include "platform/core/device/ftd2xx.h"
 
 namespace kv {
 namespace {

@@ -3,7 +3,7 @@
 //
 // Observed on a pseudo-terminal whose other side has closed: FIONREAD and tcflush fail with EIO
 // and read returns 0; so purge doubles as the presence test, as on the real driver.
-#include "platform/ftd2xx_tty.h"
+#include "platform/core/device/ftd2xx_tty.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +14,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "platform/ftd2xx.h"
+#include "platform/core/device/ftd2xx.h"
 
 namespace kv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/device_backend.h"
+#include "platform/core/device/device_backend.h"
 
 namespace kv {
 
