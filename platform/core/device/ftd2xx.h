@@ -5,18 +5,9 @@
 
 #include <cstdint>
 
+#include "platform/core/device/ftd2xx_codes.h"
+
 using FT_HANDLE = std::uint32_t;  // 0 is never a valid handle
-using FT_STATUS = std::uint32_t;
-
-constexpr FT_STATUS FT_OK = 0;
-constexpr FT_STATUS FT_INVALID_HANDLE = 1;
-constexpr FT_STATUS FT_DEVICE_NOT_FOUND = 2;
-constexpr FT_STATUS FT_DEVICE_NOT_OPENED = 3;
-constexpr FT_STATUS FT_IO_ERROR = 4;
-constexpr FT_STATUS FT_INVALID_PARAMETER = 6;
-
-constexpr std::uint32_t FT_PURGE_RX = 1;
-constexpr std::uint32_t FT_PURGE_TX = 2;
 
 // Opens device number `deviceNumber` (0: the first device) and stores its handle.
 FT_STATUS FT_Open(int deviceNumber, FT_HANDLE* handle);

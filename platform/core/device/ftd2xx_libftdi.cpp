@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/device/ftd2xx.h"
+#include "platform/core/device/ftd2xx_codes.h"
 
 namespace kv {
 namespace {

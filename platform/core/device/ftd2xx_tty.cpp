@@ -14,7 +14,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "platform/core/device/ftd2xx.h"
+#include "platform/core/device/ftd2xx_codes.h"
 
 namespace kv {
 namespace {
