@@ -12,12 +12,6 @@
 
 namespace kv {
 
-// The display pictures for a locale: its short date format with the year in four digits, and
-// its long time format without the time zone; a format lacking a field falls back to
-// "dd/MM/yyyy" or "HH:mm:ss".
-QString pickerDateFormat(const QLocale& locale);
-QString pickerTimeFormat(const QLocale& locale);
-
 class DatePicker : public QDateEdit {
     Q_OBJECT
 
