@@ -1,9 +1,10 @@
-# Files, text, dates and the version block.
-target_sources(kvplatform PRIVATE
+# Files, text, dates (the pickers' pictures too) and the version block.
+target_sources(kvplatform_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/atomic_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/regular_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/date_format.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picker_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/elf_section.cpp
   ${CMAKE_CURRENT_LIST_DIR}/version_block.cpp
 )
@@ -11,4 +12,4 @@ target_sources(kvplatform PRIVATE
 # The manager's version values. The kv4720 program links this object library so that its
 # executable carries them: target_link_libraries(kv4720 PRIVATE kv4720_version_resource).
 add_library(kv4720_version_resource OBJECT ${CMAKE_CURRENT_LIST_DIR}/version_resource_kv4720.cpp)
-target_include_directories(kv4720_version_resource PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+target_include_directories(kv4720_version_resource PRIVATE ${PROJECT_SOURCE_DIR})

@@ -1,3 +1,3 @@
 # Waking the main thread from another thread.
-target_sources(kvplatform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/main_thread_waker.h
+target_sources(kvplatform_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/main_thread_waker.h
                                   ${CMAKE_CURRENT_LIST_DIR}/main_thread_waker.cpp)

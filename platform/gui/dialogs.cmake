@@ -1,5 +1,5 @@
 # Modal dialogs behind one seam (a scripted responder in tests), and ShowLastError.
-target_sources(kvplatform PRIVATE
+target_sources(kvplatform_gui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dialog_seam.h ${CMAKE_CURRENT_LIST_DIR}/dialog_seam.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_box.h ${CMAKE_CURRENT_LIST_DIR}/message_box.cpp
   ${CMAKE_CURRENT_LIST_DIR}/input_box.h ${CMAKE_CURRENT_LIST_DIR}/input_box.cpp

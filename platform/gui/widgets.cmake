@@ -1,7 +1,7 @@
 # Widgets that keep the class library's behaviour: speed buttons, radio buttons, static texts,
 # panels, bevels, track bars, date and time pickers; the class library's faces and its
 # application object; outside text shown as plain text; a rich text printed in faces that print.
-target_sources(kvplatform PRIVATE
+target_sources(kvplatform_gui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/application.h ${CMAKE_CURRENT_LIST_DIR}/application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fonts.h ${CMAKE_CURRENT_LIST_DIR}/fonts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rich_text_print.h ${CMAKE_CURRENT_LIST_DIR}/rich_text_print.cpp
