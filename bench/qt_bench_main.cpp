@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "platform/fonts.h"
+#include "platform/gui/fonts.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

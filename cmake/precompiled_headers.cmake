@@ -1,14 +1,19 @@
-# Precompiled headers: the standard and Qt headers most files include (platform/precompiled.h) are
-# compiled once by kvplatform, and once more with GoogleTest and Qt Test
-# (tests/support/precompiled_tests.h) by the test support library kvtest_gui_main; every other
-# target that links kvplatform (and with it the Qt modules the headers need) reuses one of the two.
-# Other targets are built with other flags and keep plain compiles.
+# Precompiled headers, one set per layer of the platform: the standard and Qt headers most files
+# include are compiled once by each layer's library (platform/core/precompiled.h by
+# kvplatform_core, platform/gui/precompiled.h by kvplatform_gui), and once more with GoogleTest
+# and Qt Test by a test support library of each layer (tests/support/precompiled_core_tests.h by
+# kvtest_core_main, tests/support/precompiled_tests.h by kvtest_gui_main). Every other target
+# that links a layer reuses the set of the highest layer it links: one that links the core and
+# no GUI is compiled without a widget header, so that a file of it that includes one fails to
+# build. Other targets are built with other flags and keep plain compiles.
 if(NOT KV4720_PCH)
   return()
 endif()
 
-# True in OUT when TARGET links kvplatform, directly or through the project's libraries.
-function(kv4720_reaches_platform target out)
+# In OUT: "gui" when TARGET links kvplatform_gui, directly or through the project's libraries,
+# else "core" when it links kvplatform_core, else "".
+function(kv4720_platform_layer target out)
+  set(layer "")
   set(seen "")
   set(queue ${target})
   while(queue)
@@ -17,9 +22,11 @@ function(kv4720_reaches_platform target out)
       continue()
     endif()
     list(APPEND seen ${t})
-    if(t STREQUAL "kvplatform")
-      set(${out} TRUE PARENT_SCOPE)
+    if(t STREQUAL "kvplatform_gui")
+      set(${out} gui PARENT_SCOPE)
       return()
+    elseif(t STREQUAL "kvplatform_core")
+      set(layer core)
     endif()
     get_target_property(type ${t} TYPE)
     set(links "")
@@ -40,15 +47,21 @@ function(kv4720_reaches_platform target out)
       endif()
     endforeach()
   endwhile()
-  set(${out} FALSE PARENT_SCOPE)
+  set(${out} "${layer}" PARENT_SCOPE)
 endfunction()
+
+set(kv4720_pch_library_core kvplatform_core)
+set(kv4720_pch_library_gui kvplatform_gui)
+set(kv4720_pch_test_core kvtest_core_main)
+set(kv4720_pch_test_gui kvtest_gui_main)
+set(kv4720_pch_builders kvplatform_core kvplatform_gui kvtest_core_main kvtest_gui_main)
 
 function(kv4720_precompile_directory dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
-       OR t STREQUAL "kvplatform" OR t STREQUAL "kvtest_gui_main")
+       OR t IN_LIST kv4720_pch_builders)
       continue()
     endif()
     get_target_property(own ${t} PRECOMPILE_HEADERS_REUSE_FROM)
@@ -56,21 +69,22 @@ function(kv4720_precompile_directory dir)
     if(own OR listed)
       continue()
     endif()
-    kv4720_reaches_platform(${t} platform)
-    if(NOT platform)
+    kv4720_platform_layer(${t} layer)
+    if(NOT layer)
       continue()
     endif()
     get_target_property(test ${t} KV4720_TEST)
-    if(test AND TARGET kvtest_gui_main)
+    set(test_builder ${kv4720_pch_test_${layer}})
+    if(test AND TARGET ${test_builder})
       # The reused headers were built with Qt Test's definitions.
       target_link_libraries(${t} PRIVATE Qt6::Test)
-      target_precompile_headers(${t} REUSE_FROM kvtest_gui_main)
+      target_precompile_headers(${t} REUSE_FROM ${test_builder})
       # A test program's moc file is all but empty: loading the headers would cost more than it.
       get_target_property(binary_dir ${t} BINARY_DIR)
       set_source_files_properties(${binary_dir}/${t}_autogen/mocs_compilation.cpp
                                   TARGET_DIRECTORY ${t} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     elseif(NOT test)
-      target_precompile_headers(${t} REUSE_FROM kvplatform)
+      target_precompile_headers(${t} REUSE_FROM ${kv4720_pch_library_${layer}})
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

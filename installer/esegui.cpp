@@ -19,8 +19,8 @@
 #include "installer/install_values.h"
 #include "installer/process_scan.h"
 #include "installer/program_trust.h"
-#include "platform/main_thread_waker.h"
-#include "platform/message_box.h"
+#include "platform/core/main_thread_waker.h"
+#include "platform/gui/message_box.h"
 
 extern char** environ;
 

@@ -14,7 +14,7 @@
 #include "installer/foreign_entries.h"
 #include "installer/install_fs.h"
 #include "installer/termination_signals.h"
-#include "platform/write_all.h"
+#include "platform/core/write_all.h"
 
 namespace {
 

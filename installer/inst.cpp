@@ -21,11 +21,11 @@
 #include "installer/install_values.h"
 #include "installer/manager_files.h"
 #include "installer/radio_group.h"
-#include "platform/file_dialogs.h"
-#include "platform/message_box.h"
-#include "platform/static_text.h"
-#include "platform/vcl_panel.h"
-#include "platform/window_frame.h"
+#include "platform/gui/file_dialogs.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_panel.h"
+#include "platform/gui/window_frame.h"
 
 TForm1* Form1 = nullptr;
 

@@ -7,10 +7,10 @@
 #include "installer/inst.h"
 #include "installer/inst_texts.h"
 #include "installer/radio_group.h"
-#include "platform/fonts.h"
-#include "platform/static_text.h"
-#include "platform/vcl_colors.h"
-#include "platform/vcl_panel.h"
+#include "platform/gui/fonts.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_colors.h"
+#include "platform/gui/vcl_panel.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "installer/dist_folders.h"
 #include "installer/install_fs.h"
 #include "installer/install_places.h"
-#include "platform/show_last_error.h"
-#include "platform/version_block.h"
+#include "platform/core/version_block.h"
+#include "platform/gui/show_last_error.h"
 
 QString SourceDir;
 QString DriverPackage;

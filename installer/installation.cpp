@@ -22,8 +22,8 @@
 #include "installer/launcher_file.h"
 #include "installer/manager_files.h"
 #include "installer/termination_signals.h"
-#include "platform/message_box.h"
-#include "platform/static_text.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/static_text.h"
 
 void TThreadLancio::FinishInstallation(TThreadLancio*) {
     {

@@ -11,7 +11,7 @@
 
 #include "installer/install_fs.h"
 #include "installer/program_trust.h"
-#include "platform/write_all.h"
+#include "platform/core/write_all.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "installer/inst.h"
 #include "installer/settings_home.h"
 #include "installer/termination_signals.h"
-#include "platform/application.h"
-#include "platform/standard_descriptors.h"
+#include "platform/core/standard_descriptors.h"
+#include "platform/gui/application.h"
 
 int main(int argc, char** argv) {
     kv::openMissingStandardDescriptors();

@@ -16,8 +16,8 @@
 #include "data/name_lists.h"
 #include "data/settings.h"
 #include "installer/install_fs.h"
-#include "platform/text_file.h"
-#include "platform/write_all.h"
+#include "platform/core/text_file.h"
+#include "platform/core/write_all.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QButtonGroup>
 
-#include "platform/radio_button.h"
+#include "platform/gui/radio_button.h"
 
 TRadioGroup::TRadioGroup(const QStringList& items, int columns, QWidget* parent)
     : QGroupBox(parent), group_(new QButtonGroup(this)), columns_(columns < 1 ? 1 : columns) {

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "platform/radio_button.h"
+#include "platform/gui/radio_button.h"
 
 class QButtonGroup;
 

@@ -6,7 +6,7 @@
 #include <csignal>
 
 #include "installer/inst.h"
-#include "platform/signal_socket.h"
+#include "platform/core/signal_socket.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "installer/driver/driver_package_codes.h"
-#include "platform/write_all.h"
+#include "platform/core/write_all.h"
 
 extern char** environ;
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/atomic_file.h"
-#include "platform/regular_file.h"
+#include "platform/core/atomic_file.h"
+#include "platform/core/regular_file.h"
 
 // The name a configuration is saved under: ".cfi" appended when the part after the last "/"
 // has no "." at all; any other name is kept as it is.

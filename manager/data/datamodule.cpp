@@ -9,8 +9,8 @@
 
 #include "data/config_origin_display.h"
 #include "data/dati.h"
-#include "platform/regular_file.h"
-#include "platform/write_all.h"
+#include "platform/core/regular_file.h"
+#include "platform/core/write_all.h"
 
 TDataModule1* DataModule1 = nullptr;
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/text_file.h"
+#include "platform/core/text_file.h"
 
 namespace {
 

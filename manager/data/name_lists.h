@@ -9,7 +9,7 @@
 #include <QString>
 #include <array>
 
-#include "platform/atomic_file.h"
+#include "platform/core/atomic_file.h"
 
 constexpr int kUnitNameCount = 16;
 constexpr int kZoneNameCount = 36;

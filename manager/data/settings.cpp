@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "data/dati.h"
-#include "platform/text_file.h"
+#include "platform/core/text_file.h"
 
 namespace {
 

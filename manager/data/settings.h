@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/atomic_file.h"
+#include "platform/core/atomic_file.h"
 
 inline constexpr char kSettingsFileName[] = "KV4720.ini";
 inline constexpr char kLanguageListFileName[] = "Language/Lingue.txt";

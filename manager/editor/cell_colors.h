@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/vcl_colors.h"
+#include "platform/gui/vcl_colors.h"
 
 namespace editor {
 

@@ -35,7 +35,7 @@
 
 #include "data/config_image.h"
 #include "editor/mask_grid_logic.h"
-#include "platform/date_format.h"
+#include "platform/core/date_format.h"
 
 class QComboBox;
 class QLabel;

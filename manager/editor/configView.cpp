@@ -8,7 +8,7 @@
 #include "editor/config.h"
 #include "editor/record_views.h"
 #include "editor/value_cells.h"
-#include "platform/static_text.h"
+#include "platform/gui/static_text.h"
 
 namespace {
 

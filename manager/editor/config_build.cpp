@@ -4,9 +4,9 @@
 #include "editor/config.h"
 #include "editor/edge_glyphs.h"
 #include "editor/sheet_parts.h"
-#include "platform/static_text.h"
-#include "platform/vcl_panel.h"
-#include "platform/wrap_button.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_panel.h"
+#include "platform/gui/wrap_button.h"
 
 namespace {
 

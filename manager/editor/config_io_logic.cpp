@@ -4,8 +4,8 @@
 #include "editor/config.h"
 #include "editor/io_logic.h"
 #include "editor/sheet_parts.h"
-#include "platform/speed_button.h"
-#include "platform/static_text.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/static_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "editor/config.h"
 #include "editor/sheet_parts.h"
 #include "editor/value_cells.h"
-#include "platform/static_text.h"
+#include "platform/gui/static_text.h"
 
 namespace {
 

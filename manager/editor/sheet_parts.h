@@ -6,8 +6,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "platform/static_text.h"
-#include "platform/vcl_colors.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_colors.h"
 
 namespace editor {
 

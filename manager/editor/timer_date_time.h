@@ -10,7 +10,7 @@
 #include <span>
 
 #include "data/bcd_date_time.h"
-#include "platform/date_format.h"
+#include "platform/core/date_format.h"
 
 namespace editor {
 

@@ -5,11 +5,11 @@
 
 #include "editor/config.h"
 #include "editor/timer_page.h"
-#include "platform/date_time_picker.h"
-#include "platform/message_box.h"
-#include "platform/speed_button.h"
-#include "platform/static_text.h"
-#include "platform/vcl_panel.h"
+#include "platform/gui/date_time_picker.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_panel.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "editor/config.h"
 #include "editor/timer_page.h"
 #include "editor/value_cells.h"
-#include "platform/date_time_picker.h"
-#include "platform/radio_button.h"
-#include "platform/speed_button.h"
-#include "platform/static_text.h"
-#include "platform/vcl_panel.h"
+#include "platform/gui/date_time_picker.h"
+#include "platform/gui/radio_button.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_panel.h"
 
 QString listItemText(const QListWidget& list, int i) {
     const QListWidgetItem* item = list.item(i);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/timer_date_time.h"
-#include "platform/input_box.h"
+#include "platform/gui/input_box.h"
 
 namespace editor {
 

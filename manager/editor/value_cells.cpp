@@ -1,7 +1,7 @@
 #include "editor/value_cells.h"
 
 #include "data/config_image.h"
-#include "platform/input_box.h"
+#include "platform/gui/input_box.h"
 
 namespace editor {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "link/link_waits.h"
-#include "platform/device_watch.h"
+#include "platform/core/device/device_watch.h"
 
 namespace link_record {
 

@@ -5,7 +5,7 @@
 #include "link/thread_usb.h"
 #include "link/timer_usb.h"
 #include "link/usb_state.h"
-#include "platform/main_thread_waker.h"
+#include "platform/core/main_thread_waker.h"
 
 bool TThreadUsb::Synchronize(MainThreadCall call) {
     if (std::this_thread::get_id() == mainThread_) {

@@ -5,7 +5,7 @@
 #include "link/timer_usb.h"
 #include "link/usb_io.h"
 #include "link/usb_state.h"
-#include "platform/main_thread_waker.h"
+#include "platform/core/main_thread_waker.h"
 
 TThreadUsb::RecoveryResult TThreadUsb::recoverLink() {
     // "Config DL" until the last block's reply: blocks may have reached the master.

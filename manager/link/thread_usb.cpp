@@ -9,7 +9,7 @@
 #include "link/timer_usb.h"
 #include "link/usb_io.h"
 #include "link/usb_state.h"
-#include "platform/main_thread_waker.h"
+#include "platform/core/main_thread_waker.h"
 
 namespace {
 constexpr int kTimerIntervalMs = 500;

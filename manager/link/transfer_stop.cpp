@@ -1,7 +1,7 @@
 // The stop of new transfers before the program ends: a configuration transfer or a table send
 // that runs is let end, as the user's close waits for it, and none starts after the stop.
 #include "link/thread_usb.h"
-#include "platform/main_thread_waker.h"
+#include "platform/core/main_thread_waker.h"
 
 bool TThreadUsb::stopTransfers(std::function<void()> ended) {
     std::lock_guard lock(mutex_);

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "link/usb_frame.h"
-#include "platform/ftd2xx.h"
+#include "platform/core/device/ftd2xx.h"
 
 extern std::atomic<FT_HANDLE> UsbHandle;  // 0 while no device is open
 extern std::uint32_t UsbReadTimeout;      // 300 ms

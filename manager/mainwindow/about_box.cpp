@@ -14,9 +14,9 @@
 #include "data/dati.h"
 #include "link/usb_state.h"
 #include "mainwindow/form1.h"
-#include "platform/vcl_panel.h"
-#include "platform/version_block.h"
-#include "platform/window_frame.h"
+#include "platform/core/version_block.h"
+#include "platform/gui/vcl_panel.h"
+#include "platform/gui/window_frame.h"
 
 TAboutBoxMain* AboutBoxMain = nullptr;
 const char* const TAboutBoxMain::kPicturePath = ":/aboutbox/program_icon.jpg";

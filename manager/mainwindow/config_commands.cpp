@@ -9,9 +9,9 @@
 #include "editor/config.h"
 #include "link/usb_state.h"
 #include "mainwindow/form1.h"
-#include "platform/atomic_file.h"
-#include "platform/file_dialogs.h"
-#include "platform/show_last_error.h"
+#include "platform/core/atomic_file.h"
+#include "platform/gui/file_dialogs.h"
+#include "platform/gui/show_last_error.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "link/program_end.h"
 #include "link/thread_usb.h"
 #include "link/usb_state.h"
-#include "platform/x11_window.h"
+#include "platform/gui/x11_window.h"
 
 namespace {
 

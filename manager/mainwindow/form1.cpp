@@ -15,8 +15,8 @@
 #include "link/usb_state.h"
 #include "mainwindow/status_bar.h"
 #include "mainwindow/window_geometry.h"
-#include "platform/fonts.h"
-#include "platform/window_frame.h"
+#include "platform/gui/fonts.h"
+#include "platform/gui/window_frame.h"
 
 TForm1* Form1 = nullptr;
 QString StartDir;

@@ -6,9 +6,9 @@
 
 #include "mainwindow/dbl_click_label.h"
 #include "mainwindow/form1.h"
-#include "platform/help_button.h"
-#include "platform/track_bar.h"
-#include "platform/vcl_panel.h"
+#include "platform/gui/help_button.h"
+#include "platform/gui/track_bar.h"
+#include "platform/gui/vcl_panel.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // cards. Cell n (1..36) is row (n - 1) / 6, column (n - 1) % 6 and bit n - 1 of its set.
 #include "mainwindow/form1.h"
 #include "mainwindow/row_cell_style.h"
-#include "platform/static_text.h"
-#include "platform/vcl_panel.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_panel.h"
 
 namespace {
 

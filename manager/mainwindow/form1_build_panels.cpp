@@ -8,12 +8,12 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/status_bar.h"
 #include "mainwindow/window_geometry.h"
-#include "platform/help_button.h"
-#include "platform/speed_button.h"
-#include "platform/static_text.h"
-#include "platform/vcl_colors.h"
-#include "platform/vcl_panel.h"
-#include "platform/win_color.h"
+#include "platform/gui/help_button.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_colors.h"
+#include "platform/gui/vcl_panel.h"
+#include "platform/gui/win_color.h"
 
 namespace {
 

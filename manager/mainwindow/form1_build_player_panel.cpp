@@ -3,12 +3,12 @@
 #include <QLabel>
 
 #include "mainwindow/form1.h"
-#include "platform/help_button.h"
-#include "platform/speed_button.h"
-#include "platform/static_text.h"
-#include "platform/vcl_colors.h"
-#include "platform/vcl_panel.h"
-#include "platform/win_color.h"
+#include "platform/gui/help_button.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_colors.h"
+#include "platform/gui/vcl_panel.h"
+#include "platform/gui/win_color.h"
 
 void TForm1::placePlayerPanel() {
     PanelAX->setColor(kv::clBtnFace);

@@ -3,9 +3,9 @@
 
 #include "mainwindow/form1.h"
 #include "mainwindow/row_cell_style.h"
-#include "platform/static_text.h"
-#include "platform/vcl_colors.h"
-#include "platform/vcl_panel.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_colors.h"
+#include "platform/gui/vcl_panel.h"
 
 namespace {
 

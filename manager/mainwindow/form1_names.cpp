@@ -2,7 +2,7 @@
 #include "mainwindow/dbl_click_label.h"
 #include "mainwindow/drop_down_combo.h"
 #include "mainwindow/form1.h"
-#include "platform/static_text.h"
+#include "platform/gui/static_text.h"
 
 void TForm1::setUnitCaption(int index, const QString& caption) {
     if (index >= 0 && index < int(UnitNameLabels.size()))

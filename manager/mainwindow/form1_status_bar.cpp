@@ -8,9 +8,9 @@
 #include "link/usb_state.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/status_bar.h"
-#include "platform/speed_button.h"
-#include "platform/static_text.h"
-#include "platform/vcl_panel.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_panel.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/status_bar.h"
 #include "mainwindow/window_geometry.h"
-#include "platform/help_viewer.h"
-#include "platform/message_box.h"
-#include "platform/vcl_panel.h"
+#include "platform/gui/help_viewer.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/vcl_panel.h"
 
 void TForm1::showHelp(int context) {
     kv::showHelpContext(helpFile_, context);

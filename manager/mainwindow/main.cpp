@@ -11,8 +11,8 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/termination_signals.h"
 #include "msgfolder/sdimain.h"
-#include "platform/application.h"
-#include "platform/standard_descriptors.h"
+#include "platform/core/standard_descriptors.h"
+#include "platform/gui/application.h"
 #include "reportwindow/listForm.h"
 
 int main(int argc, char** argv) {

@@ -17,12 +17,12 @@
 #include "mainwindow/drop_down_combo.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/master_panel.h"
-#include "platform/input_box.h"
-#include "platform/speed_button.h"
-#include "platform/static_text.h"
-#include "platform/vcl_colors.h"
-#include "platform/vcl_panel.h"
-#include "platform/win_color.h"
+#include "platform/gui/input_box.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_colors.h"
+#include "platform/gui/vcl_panel.h"
+#include "platform/gui/win_color.h"
 
 using namespace master_panel;
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "platform/static_text.h"
+#include "platform/gui/static_text.h"
 
 namespace master_panel {
 

@@ -14,10 +14,10 @@
 #include "mainwindow/drop_down_combo.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/master_panel.h"
-#include "platform/date_format.h"
-#include "platform/speed_button.h"
-#include "platform/static_text.h"
-#include "platform/vcl_colors.h"
+#include "platform/core/date_format.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_colors.h"
 
 using namespace master_panel;
 

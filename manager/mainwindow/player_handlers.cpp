@@ -6,7 +6,7 @@
 #include "data/dati.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/player_panel_texts.h"
-#include "platform/speed_button.h"
+#include "platform/gui/speed_button.h"
 
 using namespace player_panel;
 

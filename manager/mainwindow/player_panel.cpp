@@ -14,12 +14,12 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/player_panel_texts.h"
 #include "mainwindow/window_geometry.h"
-#include "platform/date_format.h"
-#include "platform/speed_button.h"
-#include "platform/static_text.h"
-#include "platform/vcl_panel.h"
-#include "platform/win_color.h"
-#include "platform/window_frame.h"
+#include "platform/core/date_format.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_panel.h"
+#include "platform/gui/win_color.h"
+#include "platform/gui/window_frame.h"
 
 using namespace player_panel;
 

@@ -11,9 +11,9 @@
 #include "mainwindow/dbl_click_label.h"
 #include "mainwindow/drop_down_combo.h"
 #include "mainwindow/form1.h"
-#include "platform/message_box.h"
-#include "platform/speed_button.h"
-#include "platform/static_text.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/static_text.h"
 #include "reports/report_bodies.h"
 #include "reportwindow/listForm.h"
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "platform/vcl_edges.h"
+#include "platform/gui/vcl_edges.h"
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName("StatusBar1");

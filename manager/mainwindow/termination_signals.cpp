@@ -8,7 +8,7 @@
 #include "link/thread_usb.h"
 #include "link/usb_state.h"
 #include "mainwindow/form1.h"
-#include "platform/signal_socket.h"
+#include "platform/core/signal_socket.h"
 
 namespace {
 

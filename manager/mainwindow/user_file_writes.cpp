@@ -4,7 +4,7 @@
 #include <QDir>
 
 #include "mainwindow/form1.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 
 QString userFileNotWrittenText(const QString& path, const QString& reason) {
     return QStringLiteral(

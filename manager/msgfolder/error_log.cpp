@@ -1,6 +1,6 @@
 #include "msgfolder/error_log.h"
 
-#include "platform/text_file.h"
+#include "platform/core/text_file.h"
 
 namespace msgfolder {
 

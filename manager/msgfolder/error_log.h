@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "platform/atomic_file.h"
-#include "platform/date_format.h"
+#include "platform/core/atomic_file.h"
+#include "platform/core/date_format.h"
 
 namespace msgfolder {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "msgfolder/msg_list.h"
-#include "platform/atomic_file.h"
-#include "platform/regular_file.h"
+#include "platform/core/atomic_file.h"
+#include "platform/core/regular_file.h"
 
 namespace msgfolder {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/text_file.h"
+#include "platform/core/text_file.h"
 
 namespace msgfolder {
 

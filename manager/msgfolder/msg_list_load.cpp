@@ -1,6 +1,6 @@
 #include "msgfolder/msg_list_load.h"
 
-#include "platform/text_file.h"
+#include "platform/core/text_file.h"
 
 namespace msgfolder {
 

@@ -8,8 +8,8 @@
 #include "msgfolder/error_log.h"
 #include "msgfolder/message_files.h"
 #include "msgfolder/msg_list.h"
-#include "platform/atomic_file.h"
-#include "platform/regular_file.h"
+#include "platform/core/atomic_file.h"
+#include "platform/core/regular_file.h"
 
 namespace msgfolder {
 

@@ -17,10 +17,10 @@
 #include <QVBoxLayout>
 
 #include "data/settings.h"
-#include "platform/fonts.h"
-#include "platform/help_viewer.h"
-#include "platform/vcl_colors.h"
-#include "platform/window_frame.h"
+#include "platform/gui/fonts.h"
+#include "platform/gui/help_viewer.h"
+#include "platform/gui/vcl_colors.h"
+#include "platform/gui/window_frame.h"
 
 TSDIAppForm* SDIAppForm = nullptr;
 QString msgFolderPath;

@@ -9,10 +9,10 @@
 #include "msgfolder/message_files.h"
 #include "msgfolder/msg_list_load.h"
 #include "msgfolder/sdimain.h"
-#include "platform/file_dialogs.h"
-#include "platform/message_box.h"
-#include "platform/process.h"
-#include "platform/show_last_error.h"
+#include "platform/core/process.h"
+#include "platform/gui/file_dialogs.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/show_last_error.h"
 
 using namespace msgfolder;
 

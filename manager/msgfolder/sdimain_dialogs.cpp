@@ -2,8 +2,8 @@
 #include <QApplication>
 
 #include "msgfolder/sdimain.h"
-#include "platform/input_box.h"
-#include "platform/message_box.h"
+#include "platform/gui/input_box.h"
+#include "platform/gui/message_box.h"
 
 using namespace msgfolder;
 

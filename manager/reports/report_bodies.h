@@ -11,7 +11,7 @@
 #include "data/config_image.h"
 #include "data/name_lists.h"
 #include "data/status_images.h"
-#include "platform/date_format.h"
+#include "platform/core/date_format.h"
 #include "reportwindow/report_line.h"
 
 // The report kinds of the pre-check: 0 the status report, any other a configuration report.

@@ -14,13 +14,13 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "platform/fonts.h"
-#include "platform/message_box.h"
-#include "platform/print_dialog.h"
-#include "platform/rich_text_print.h"
-#include "platform/show_last_error.h"
-#include "platform/text_file.h"
-#include "platform/window_frame.h"
+#include "platform/core/text_file.h"
+#include "platform/gui/fonts.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/print_dialog.h"
+#include "platform/gui/rich_text_print.h"
+#include "platform/gui/show_last_error.h"
+#include "platform/gui/window_frame.h"
 
 TForm3* Form3 = nullptr;
 

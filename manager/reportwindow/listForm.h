@@ -28,7 +28,7 @@
 #include <QWidget>
 #include <array>
 
-#include "platform/file_dialogs.h"
+#include "platform/gui/file_dialogs.h"
 
 class QAction;
 class QTextDocument;

@@ -11,7 +11,7 @@
 
 #include "link/link_record_file.h"
 #include "link/link_waits.h"
-#include "platform/device_watch.h"
+#include "platform/core/device/device_watch.h"
 #include "program_link_record.h"
 #include "sim_process.h"
 

@@ -18,7 +18,7 @@ add_library(kve2esupport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/support/x_display.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/x_display.h)
 # The judge of a recovery reads the link's states and its records of waits and writes (headers
-# of the link, platform/ and tests/support).
+# of the link, platform/core/ and tests/support).
 target_include_directories(kve2esupport PUBLIC ${CMAKE_CURRENT_LIST_DIR}/support
   ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/manager ${CMAKE_SOURCE_DIR}/tests)
 kv4720_test_target(kve2esupport)

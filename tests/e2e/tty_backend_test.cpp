@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ftd2xx.h"
+#include "platform/core/device/ftd2xx.h"
 #include "sim_process.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/device_backend.h"
+#include "platform/core/device/device_backend.h"
 
 namespace kv::emu {
 

@@ -2,8 +2,8 @@
 #include <deque>
 
 #include "emulator.h"
-#include "platform/device_backend.h"
-#include "platform/ftd2xx.h"
+#include "platform/core/device/device_backend.h"
+#include "platform/core/device/ftd2xx.h"
 
 namespace kv::emu {
 

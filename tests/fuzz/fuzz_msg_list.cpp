@@ -28,7 +28,7 @@
 #include <filesystem>
 
 #include "msgfolder/msg_list_load.h"
-#include "platform/text_file.h"
+#include "platform/core/text_file.h"
 
 using namespace msgfolder;
 

@@ -14,7 +14,7 @@
 #include "data/dati.h"
 #include "data/settings.h"
 #include "fuzz_support.h"
-#include "platform/text_file.h"
+#include "platform/core/text_file.h"
 
 using fuzz::check;
 

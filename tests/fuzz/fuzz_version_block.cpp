@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/text_file.h"
-#include "platform/version_block.h"
-#include "platform/version_block_format.h"
+#include "platform/core/text_file.h"
+#include "platform/core/version_block.h"
+#include "platform/core/version_block_format.h"
 
 using fuzz::check;
 namespace vb = kv::version_block;

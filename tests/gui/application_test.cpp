@@ -15,8 +15,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/application.h"
-#include "platform/dialog_seam.h"
+#include "platform/gui/application.h"
+#include "platform/gui/dialog_seam.h"
 #include "support/dialog_user.h"
 #include "support/event_pump.h"
 #include "support/special_files.h"

@@ -11,7 +11,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/date_time_picker.h"
+#include "platform/gui/date_time_picker.h"
 #include "support/event_pump.h"
 
 QT_BEGIN_NAMESPACE

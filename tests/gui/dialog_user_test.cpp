@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "support/dialog_user.h"
 
 namespace {

@@ -27,12 +27,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "platform/dialog_seam.h"
-#include "platform/file_dialogs.h"
-#include "platform/input_box.h"
-#include "platform/message_box.h"
-#include "platform/print_dialog.h"
-#include "platform/show_last_error.h"
+#include "platform/gui/dialog_seam.h"
+#include "platform/gui/file_dialogs.h"
+#include "platform/gui/input_box.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/print_dialog.h"
+#include "platform/gui/show_last_error.h"
 #include "support/dialog_user.h"
 #include "support/special_files.h"
 

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "platform/fonts.h"
+#include "platform/gui/fonts.h"
 
 namespace {
 

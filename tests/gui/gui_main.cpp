@@ -4,8 +4,8 @@
 
 #include <QApplication>
 
-#include "platform/fonts.h"
-#include "platform/plain_text.h"
+#include "platform/gui/fonts.h"
+#include "platform/gui/plain_text.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

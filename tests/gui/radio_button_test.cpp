@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/radio_button.h"
+#include "platform/gui/radio_button.h"
 
 namespace {
 

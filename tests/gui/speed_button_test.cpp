@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/speed_button.h"
+#include "platform/gui/speed_button.h"
 
 namespace {
 

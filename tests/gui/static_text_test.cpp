@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/static_text.h"
-#include "platform/vcl_colors.h"
-#include "platform/win_color.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_colors.h"
+#include "platform/gui/win_color.h"
 
 namespace {
 

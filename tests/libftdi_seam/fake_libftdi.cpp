@@ -12,8 +12,8 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/device_backend.h"
-#include "platform/ftd2xx.h"
+#include "platform/core/device/device_backend.h"
+#include "platform/core/device/ftd2xx.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/device_watch.h"
+#include "platform/core/device/device_watch.h"
 
 namespace kv::test {
 

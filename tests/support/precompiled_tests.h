@@ -1,8 +1,8 @@
-// What the test programs include beside the project's precompiled headers: GoogleTest and
-// Qt Test, compiled once per build tree.
+// What the test programs with windows include beside the GUI layer's precompiled headers:
+// GoogleTest and Qt Test, compiled once per build tree.
 #pragma once
 
-#include "../../platform/precompiled.h"
+#include "../../platform/gui/precompiled.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

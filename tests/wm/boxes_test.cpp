@@ -10,9 +10,9 @@
 #include <QMessageBox>
 
 #include "manager_fixture.h"
-#include "platform/input_box.h"
-#include "platform/message_box.h"
-#include "platform/static_text.h"
+#include "platform/gui/input_box.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/static_text.h"
 #include "window_checks.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "mainwindow/status_bar.h"
 #include "manager_fixture.h"
-#include "platform/static_text.h"
-#include "platform/vcl_panel.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_panel.h"
 #include "window_checks.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "config_transfer_fixture.h"
 #include "editor/config.h"
-#include "platform/static_text.h"
+#include "platform/gui/static_text.h"
 
 using kv::test::pumpUntil;
 

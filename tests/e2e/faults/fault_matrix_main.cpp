@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "fault_matrix.h"
-#include "platform/fonts.h"
+#include "platform/gui/fonts.h"
 #include "rerun_log.h"
 #include "sim_process.h"
 

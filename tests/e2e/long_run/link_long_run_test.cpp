@@ -17,8 +17,8 @@
 
 #include "accept_recoveries.h"
 #include "config_transfer_fixture.h"
-#include "platform/speed_button.h"
-#include "platform/static_text.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/static_text.h"
 #include "recovery_judge.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "link/usb_state.h"
-#include "platform/speed_button.h"
-#include "platform/static_text.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/static_text.h"
 #include "report_menu_fixture.h"
 #include "sim_process.h"
 #include "support/event_pump.h"

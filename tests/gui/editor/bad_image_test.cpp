@@ -2,7 +2,7 @@
 // timer page, shown through its list, shows without a fault and makes only the repairs its view
 // names; closing then asks nothing.
 #include "editor_fixture.h"
-#include "platform/dialog_seam.h"
+#include "platform/gui/dialog_seam.h"
 
 namespace {
 

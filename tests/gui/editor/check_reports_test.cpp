@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "editor_fixture.h"
-#include "platform/dialog_seam.h"
+#include "platform/gui/dialog_seam.h"
 #include "reportwindow/listForm.h"
 #include "support/printed_report.h"
 

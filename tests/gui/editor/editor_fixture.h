@@ -19,7 +19,7 @@
 #include "data/dati.h"
 #include "data/name_lists.h"
 #include "editor/config.h"
-#include "platform/static_text.h"
+#include "platform/gui/static_text.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';

@@ -1,7 +1,7 @@
 // The IN/OUT logic page: the 36 line bytes as shown, and every click written into the line's byte.
 #include "editor_fixture.h"
-#include "platform/dialog_seam.h"
-#include "platform/speed_button.h"
+#include "platform/gui/dialog_seam.h"
+#include "platform/gui/speed_button.h"
 
 namespace {
 

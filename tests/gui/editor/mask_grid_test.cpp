@@ -1,7 +1,7 @@
 // The mask grid, its row headers and the value cells with their dialogs, driven by clicks on the
 // pages that show them.
 #include "editor_fixture.h"
-#include "platform/dialog_seam.h"
+#include "platform/gui/dialog_seam.h"
 
 namespace {
 

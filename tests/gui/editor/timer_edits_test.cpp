@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "platform/dialog_seam.h"
+#include "platform/gui/dialog_seam.h"
 #include "timer_page_fixture.h"
 
 namespace {

@@ -10,10 +10,10 @@
 
 #include "editor/timer_date_time.h"
 #include "editor_fixture.h"
-#include "platform/date_time_picker.h"
-#include "platform/radio_button.h"
-#include "platform/speed_button.h"
-#include "platform/vcl_panel.h"
+#include "platform/gui/date_time_picker.h"
+#include "platform/gui/radio_button.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/vcl_panel.h"
 #include "support/event_pump.h"
 
 using TimerBytes = std::array<std::uint8_t, kTimerRecordSize>;

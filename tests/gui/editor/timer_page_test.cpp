@@ -6,7 +6,7 @@
 #include <random>
 
 #include "editor/timer_rules.h"
-#include "platform/dialog_seam.h"
+#include "platform/gui/dialog_seam.h"
 #include "timer_page_fixture.h"
 
 namespace {

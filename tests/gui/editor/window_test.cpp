@@ -10,10 +10,10 @@
 #include "data/config_origin_display.h"
 #include "editor/cell_colors.h"
 #include "editor_fixture.h"
-#include "platform/dialog_seam.h"
-#include "platform/help_button.h"
-#include "platform/help_viewer.h"
-#include "platform/vcl_panel.h"
+#include "platform/gui/dialog_seam.h"
+#include "platform/gui/help_button.h"
+#include "platform/gui/help_viewer.h"
+#include "platform/gui/vcl_panel.h"
 #include "support/event_pump.h"
 
 namespace {

@@ -27,9 +27,9 @@
 #include "installer/install_values.h"
 #include "installer/program_trust.h"
 #include "installer/radio_group.h"
-#include "platform/dialog_seam.h"
-#include "platform/static_text.h"
-#include "platform/vcl_panel.h"
+#include "platform/gui/dialog_seam.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_panel.h"
 #include "support/event_pump.h"
 
 // Readable failures.

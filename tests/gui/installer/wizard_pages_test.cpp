@@ -12,7 +12,7 @@
 #include "elf_image.h"
 #include "installer/manager_files.h"
 #include "installer_fixture.h"
-#include "platform/version_block_builder.h"
+#include "platform/core/version_block_builder.h"
 
 namespace {
 

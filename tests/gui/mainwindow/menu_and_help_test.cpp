@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "main_window_fixture.h"
-#include "platform/dialog_seam.h"
-#include "platform/help_button.h"
-#include "platform/help_viewer.h"
+#include "platform/gui/dialog_seam.h"
+#include "platform/gui/help_button.h"
+#include "platform/gui/help_viewer.h"
 
 namespace {
 

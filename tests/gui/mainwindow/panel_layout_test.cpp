@@ -11,10 +11,10 @@
 #include "mainwindow/dbl_click_label.h"
 #include "mainwindow/drop_down_combo.h"
 #include "mainwindow/status_bar.h"
-#include "platform/help_button.h"
-#include "platform/speed_button.h"
-#include "platform/static_text.h"
-#include "platform/vcl_panel.h"
+#include "platform/gui/help_button.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_panel.h"
 
 namespace {
 

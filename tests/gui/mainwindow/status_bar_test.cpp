@@ -12,8 +12,8 @@
 #include "main_window_fixture.h"
 #include "mainwindow/status_bar.h"
 #include "mainwindow/termination_signals.h"
-#include "platform/speed_button.h"
-#include "platform/static_text.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/static_text.h"
 #include "support/event_pump.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "main_window_fixture.h"
 #include "mainwindow/dbl_click_label.h"
 #include "mainwindow/drop_down_combo.h"
-#include "platform/dialog_seam.h"
-#include "platform/static_text.h"
+#include "platform/gui/dialog_seam.h"
+#include "platform/gui/static_text.h"
 
 namespace {
 

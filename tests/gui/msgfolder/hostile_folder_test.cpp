@@ -14,7 +14,7 @@
 #include <map>
 
 #include "msg_folder_window_fixture.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "support/event_pump.h"
 #include "support/special_files.h"
 

@@ -21,7 +21,7 @@
 
 #include "data/dati.h"
 #include "msgfolder/sdimain.h"
-#include "platform/dialog_seam.h"
+#include "platform/gui/dialog_seam.h"
 #include "support/temp_folder.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {

@@ -6,7 +6,7 @@
 #include <QStatusBar>
 
 #include "msg_folder_window_fixture.h"
-#include "platform/help_viewer.h"
+#include "platform/gui/help_viewer.h"
 
 namespace {
 

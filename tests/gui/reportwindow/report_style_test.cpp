@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "platform/dialog_seam.h"
-#include "platform/fonts.h"
+#include "platform/gui/dialog_seam.h"
+#include "platform/gui/fonts.h"
 #include "reportwindow/listForm.h"
 #include "reportwindow/report_style.h"
 #include "support/printed_report.h"

@@ -25,7 +25,7 @@
 #include <memory>
 #include <ostream>
 
-#include "platform/dialog_seam.h"
+#include "platform/gui/dialog_seam.h"
 #include "reportwindow/listForm.h"
 #include "support/event_pump.h"
 

@@ -7,7 +7,7 @@
 
 #include <random>
 
-#include "platform/dialog_seam.h"
+#include "platform/gui/dialog_seam.h"
 
 namespace {
 

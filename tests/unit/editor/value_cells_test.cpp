@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dialog_seam.h"
+#include "platform/gui/dialog_seam.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/device_backend.h"
-#include "platform/ftd2xx.h"
+#include "platform/core/device/device_backend.h"
+#include "platform/core/device/ftd2xx.h"
 
 struct FakeDeviceState {
     bool present = true;  // FT_Open finds the device

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "fake_device.h"
-#include "platform/ftd2xx.h"
+#include "platform/core/device/ftd2xx.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "msg_folder_fixture.h"
 #include "msgfolder/msg_list_load.h"
-#include "platform/text_file.h"
+#include "platform/core/text_file.h"
 #include "support/special_files.h"
 
 namespace msgfolder {

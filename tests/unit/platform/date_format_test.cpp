@@ -1,4 +1,4 @@
-#include "platform/date_format.h"
+#include "platform/core/date_format.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@ kv4720_gtest(platform_test unit
           ${CMAKE_CURRENT_LIST_DIR}/date_format_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/picker_format_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/version_block_test.cpp
-  LIBS kvplatform)
+  LIBS kvplatform_core)
 add_dependencies(platform_test version_block_carrier)
 target_compile_definitions(platform_test PRIVATE
   KV_VERSION_CARRIER="$<TARGET_FILE:version_block_carrier>")

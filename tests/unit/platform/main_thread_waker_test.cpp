@@ -1,7 +1,7 @@
 // The main-thread wake-up: a poke from any thread runs the callback on the main thread, pokes
 // that come before a run share it, a poke during a run is not lost, and a waker that cannot be
 // made ends the program with the reason.
-#include "platform/main_thread_waker.h"
+#include "platform/core/main_thread_waker.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

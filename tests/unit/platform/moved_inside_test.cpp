@@ -1,4 +1,4 @@
-#include "platform/moved_inside.h"
+#include "platform/gui/moved_inside.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // seconds, no time zone.
 #include <gtest/gtest.h>
 
-#include "platform/date_time_picker.h"
+#include "platform/core/picker_format.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Starting a program and waiting for it: whether it started, and how it ended.
-#include "platform/process.h"
+#include "platform/core/process.h"
 
 #include <gtest/gtest.h>
 

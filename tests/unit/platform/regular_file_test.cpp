@@ -1,6 +1,6 @@
 // The reader of files from outside: only regular files, links followed or not, never blocking,
 // never more than the bytes asked for.
-#include "platform/regular_file.h"
+#include "platform/core/regular_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Signals handed to the main thread as their numbers on a socket. The handler runs between any
 // call and the interrupted thread's look at errno, and nobody may read the socket for a while:
 // it leaves errno as it was and never blocks, even on a full socket.
-#include "platform/signal_socket.h"
+#include "platform/core/signal_socket.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

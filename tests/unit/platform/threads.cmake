@@ -2,4 +2,4 @@
 # event loop.
 kv4720_gtest(main_thread_waker_test unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/main_thread_waker_test.cpp
-  LIBS kvplatform)
+  LIBS kvplatform_core)

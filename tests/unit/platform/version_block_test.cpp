@@ -1,4 +1,4 @@
-#include "platform/version_block.h"
+#include "platform/core/version_block.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,9 +13,9 @@
 #include <limits>
 
 #include "elf_image.h"
-#include "platform/elf_section.h"
-#include "platform/le_bytes.h"
-#include "platform/version_block_builder.h"
+#include "platform/core/elf_section.h"
+#include "platform/core/le_bytes.h"
+#include "platform/core/version_block_builder.h"
 
 namespace {
 

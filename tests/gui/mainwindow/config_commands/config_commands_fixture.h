@@ -13,7 +13,7 @@
 #include "data/datamodule.h"
 #include "data/dati.h"
 #include "main_window_fixture.h"
-#include "platform/dialog_seam.h"
+#include "platform/gui/dialog_seam.h"
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& text, std::ostream* out) {

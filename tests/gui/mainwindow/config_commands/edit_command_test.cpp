@@ -9,7 +9,7 @@
 
 #include "config_commands_fixture.h"
 #include "editor/config.h"
-#include "platform/static_text.h"
+#include "platform/gui/static_text.h"
 #include "reportwindow/listForm.h"
 
 TEST_F(ConfigCommandsTest, EditOpensTheEditorModallyAndYesMarksTheConfiguration) {

@@ -15,9 +15,9 @@
 #include "emulator.h"
 #include "link/usb_frame.h"
 #include "link/usb_state.h"
-#include "platform/help_viewer.h"
-#include "platform/speed_button.h"
-#include "platform/static_text.h"
+#include "platform/gui/help_viewer.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/static_text.h"
 #include "support/event_pump.h"
 
 TEST_F(ConfigCommandsTest, UploadAndDownloadRaiseTheirRequestOnlyWithADeviceOpen) {

@@ -15,9 +15,9 @@
 #include "mainwindow/dbl_click_label.h"
 #include "mainwindow/drop_down_combo.h"
 #include "master_panel_fixture.h"
-#include "platform/dialog_seam.h"
-#include "platform/help_button.h"
-#include "platform/vcl_panel.h"
+#include "platform/gui/dialog_seam.h"
+#include "platform/gui/help_button.h"
+#include "platform/gui/vcl_panel.h"
 
 namespace {
 

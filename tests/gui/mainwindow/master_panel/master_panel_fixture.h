@@ -10,9 +10,9 @@
 
 #include "data/dati.h"
 #include "main_window_fixture.h"
-#include "platform/speed_button.h"
-#include "platform/static_text.h"
-#include "platform/vcl_colors.h"
+#include "platform/gui/speed_button.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_colors.h"
 
 namespace colour {
 inline constexpr std::uint32_t green = 0xC0FFC0;

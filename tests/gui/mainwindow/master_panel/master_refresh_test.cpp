@@ -9,7 +9,7 @@
 #include "data/bcd_date_time.h"
 #include "mainwindow/drop_down_combo.h"
 #include "master_panel_fixture.h"
-#include "platform/date_format.h"
+#include "platform/core/date_format.h"
 
 namespace {
 

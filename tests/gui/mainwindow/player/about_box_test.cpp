@@ -12,8 +12,8 @@
 #include "elf_image.h"
 #include "link/usb_state.h"
 #include "mainwindow/about_box.h"
-#include "platform/vcl_panel.h"
-#include "platform/version_block_builder.h"
+#include "platform/core/version_block_builder.h"
+#include "platform/gui/vcl_panel.h"
 #include "player_fixture.h"
 
 namespace {

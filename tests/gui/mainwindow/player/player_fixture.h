@@ -13,7 +13,7 @@
 
 #include "../main_window_fixture.h"
 #include "data/dati.h"
-#include "platform/speed_button.h"
+#include "platform/gui/speed_button.h"
 
 inline constexpr std::uint32_t kLightGreen = 0xC0FFC0;
 inline constexpr std::uint32_t kLightRed = 0xA0A0FF;

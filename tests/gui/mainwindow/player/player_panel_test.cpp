@@ -6,10 +6,10 @@
 #include <QMenuBar>
 
 #include "mainwindow/window_geometry.h"
-#include "platform/date_format.h"
-#include "platform/static_text.h"
-#include "platform/vcl_panel.h"
-#include "platform/win_color.h"
+#include "platform/core/date_format.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/vcl_panel.h"
+#include "platform/gui/win_color.h"
 #include "player_fixture.h"
 
 namespace {

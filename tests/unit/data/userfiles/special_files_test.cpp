@@ -15,7 +15,7 @@
 #include "data/config_file.h"
 #include "data/config_image.h"
 #include "data/datamodule.h"
-#include "platform/version_block.h"
+#include "platform/core/version_block.h"
 #include "support/special_files.h"
 #include "user_files_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "link/thread_usb.h"
 #include "link/usb_io.h"
 #include "link/usb_state.h"
-#include "platform/ftd2xx.h"
+#include "platform/core/device/ftd2xx.h"
 #include "support/event_pump.h"
 
 namespace {

@@ -1,2 +1,0 @@
-# Starting a program and waiting for it.
-target_sources(kvplatform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/process.h ${CMAKE_CURRENT_LIST_DIR}/process.cpp)
