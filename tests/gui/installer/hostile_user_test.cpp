@@ -21,23 +21,12 @@ namespace {
 using kv::DialogAnswer;
 using kv::ScriptedDialogs;
 using kv::test::asNobody;
+using kv::test::encode;
 using kv::test::FileSizeLimit;
 using kv::test::filesUnder;
+using kv::test::kNobody;
+using kv::test::ownerOf;
 using kv::test::pumpUntil;
-
-constexpr uid_t kUser = 65534;  // an ordinary account ("nobody")
-
-QByteArray encode(const QString& path) {
-    return QFile::encodeName(path);
-}
-
-// Owner, group and mode as lstat gives them, or "missing".
-QString ownerOf(const QString& path) {
-    struct stat st {};
-    if (::lstat(encode(path).constData(), &st) != 0)
-        return QStringLiteral("missing");
-    return QStringLiteral("%1:%2 %3").arg(st.st_uid).arg(st.st_gid).arg(st.st_mode, 0, 8);
-}
 
 void ownAll(const QString& path, uid_t user) {
     ASSERT_EQ(::lchown(encode(path).constData(), user, user), 0) << path.toStdString();
@@ -59,7 +48,7 @@ TEST_F(InstallerTest, APackageInTheCurrentFolderIsNeverRun) {
     ASSERT_EQ(::chmod(encode(planted + "/Driver/kv4720-udev-rule").constData(), 0755), 0);
     if (::geteuid() == 0) {
         ASSERT_EQ(::chmod(encode(folder_.path()).constData(), 0755), 0);
-        ownAll(planted, kUser);
+        ownAll(planted, kNobody);
         ASSERT_EQ(::chmod(encode(planted).constData(), 01777), 0);
     }
     ASSERT_TRUE(QDir::setCurrent(planted));
@@ -127,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusedPackage{
             "AnotherUsersPackage",
-            [](const QString& dist) { ownAll(dist + "/Driver/kv4720-udev-rule", kUser); },
+            [](const QString& dist) { ownAll(dist + "/Driver/kv4720-udev-rule", kNobody); },
             "/Driver/kv4720-udev-rule", "belongs to the user nobody (65534)"},
         RefusedPackage{"DriverFolderOpenToAll",
                        [](const QString& dist) {
@@ -145,17 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
                            const QString package = dist + "/Driver/kv4720-udev-rule";
                            ASSERT_TRUE(QFile::remove(package));
                            ASSERT_TRUE(QFile::link(roots + "/kv4720-udev-rule", package));
-                           ownAll(dist + "/Driver", kUser);
+                           ownAll(dist + "/Driver", kNobody);
                        },
                        "/Driver", "belongs to the user nobody (65534)"},
         // Beside the owner of the installer's file, no one else is trusted.
         RefusedPackage{"AThirdUsersPackageInTheInstallersOwnFolder",
                        [](const QString& dist) {
-                           ownAll(dist, kUser);
+                           ownAll(dist, kNobody);
                            const QByteArray package = encode(dist + "/Driver/kv4720-udev-rule");
                            ASSERT_EQ(::chown(package.constData(), 1, 1), 0);
                        },
-                       "/Driver/kv4720-udev-rule", "belongs to the user daemon (1)", kUser}),
+                       "/Driver/kv4720-udev-rule", "belongs to the user daemon (1)", kNobody}),
     [](const testing::TestParamInfo<RefusedPackage>& info) {
         return std::string(info.param.name);
     });
@@ -268,7 +257,7 @@ TEST_F(InstallerTest, TheFoldersTakenOverAreGivenBackWhenTheCopyFails) {
     ASSERT_TRUE(QDir().mkpath(installed() + "/help"));
     writeFile(installed() + "/kv4720", "old manager");
     writeFile(installed() + "/Language/Lingue.txt", "old list");
-    ownAll(installed(), kUser);
+    ownAll(installed(), kNobody);
     const std::pair<const char*, mode_t> folders[] = {
         {"", 0777}, {"/Language", 0775}, {"/help", 0750}};
     QStringList before;
@@ -303,7 +292,7 @@ TEST_F(InstallerTest, AnotherUsersDriverInstallerNameIsNotWaitedFor) {
     const pid_t hold = ::fork();
     if (hold == 0) {
         ::close(ready[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
             ::_exit(1);
         ::prctl(PR_SET_NAME, "DPInstHold", 0, 0, 0);
         const char byte = 1;

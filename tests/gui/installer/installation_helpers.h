@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,20 @@
 
 namespace kv::test {
 
+constexpr uid_t kNobody = 65534;  // an ordinary account ("nobody"), not in the device group
+
+inline QByteArray encode(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// Owner, group and the mode's `bits` as lstat gives them, or "missing".
+inline QString ownerOf(const QString& path, mode_t bits = ~mode_t{0}) {
+    struct stat st {};
+    if (::lstat(encode(path).constData(), &st) != 0)
+        return QStringLiteral("missing");
+    return QStringLiteral("%1:%2 %3").arg(st.st_uid).arg(st.st_gid).arg(st.st_mode & bits, 0, 8);
+}
+
 inline QStringList filesUnder(const QString& folder) {
     QStringList names;
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
@@ -36,8 +51,8 @@ inline QStringList filesUnder(const QString& folder) {
 inline bool asNobody(const std::function<bool()>& make) {
     const pid_t child = ::fork();
     if (child == 0) {
-        const bool made =
-            ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0 && make();
+        const bool made = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 &&
+                          ::setuid(kNobody) == 0 && make();
         ::_exit(made ? 0 : 1);
     }
     int status = 0;

@@ -27,15 +27,12 @@ namespace {
 using kv::DialogAnswer;
 using kv::ScriptedDialogs;
 using kv::test::asNobody;
+using kv::test::encode;
 using kv::test::FileSizeLimit;
 using kv::test::filesUnder;
+using kv::test::kNobody;
+using kv::test::ownerOf;
 using kv::test::pumpUntil;
-
-constexpr uid_t kUser = 65534;  // an ordinary account ("nobody"), not in the device group
-
-QByteArray encode(const QString& path) {
-    return QFile::encodeName(path);
-}
 
 // An ACL of `path` as the kernel keeps it (in hex), or "none".
 std::string aclOf(const QString& path, const char* name) {
@@ -68,7 +65,7 @@ bool setfaclAsNobody(const QStringList& args) {
     argv.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgroups(0, nullptr) == 0 && ::setgid(kUser) == 0 && ::setuid(kUser) == 0)
+        if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0)
             ::execvp("setfacl", argv.data());
         ::_exit(127);
     }
@@ -119,7 +116,7 @@ class TakenFolders : public InstallerTest {
         writeFile(installed() + "/unit.txt", "Hall\r\nStage\r\n");
         for (const QString& path : {installed(), installed() + "/Language", installed() + "/kv4720",
                                     installed() + "/unit.txt"})
-            ASSERT_EQ(::chown(encode(path).constData(), kUser, kUser), 0);
+            ASSERT_EQ(::chown(encode(path).constData(), kNobody, kNobody), 0);
         for (const QString& folder : folders())
             ASSERT_TRUE(setfaclAsNobody({"-m", "u:nobody:rwx,d:u:nobody:rwx", folder}));
         ASSERT_TRUE(setfaclAsNobody({"-m", "u:nobody:rw", installed() + "/unit.txt"}));

@@ -19,21 +19,11 @@ namespace {
 
 using kv::DialogAnswer;
 using kv::ScriptedDialogs;
+using kv::test::encode;
 using kv::test::filesUnder;
+using kv::test::kNobody;
+using kv::test::ownerOf;
 using kv::test::pumpUntil;
-
-constexpr uid_t kUser = 65534;  // an ordinary account ("nobody")
-
-QByteArray encode(const QString& path) {
-    return QFile::encodeName(path);
-}
-
-QString ownerOf(const QString& path) {
-    struct stat st {};
-    if (::lstat(encode(path).constData(), &st) != 0)
-        return QStringLiteral("missing");
-    return QStringLiteral("%1:%2 %3").arg(st.st_uid).arg(st.st_gid).arg(st.st_mode, 0, 8);
-}
 
 class TerminationSignal : public InstallerTest {
   protected:
@@ -56,7 +46,7 @@ class TerminationSignal : public InstallerTest {
         writeFile(installed() + "/kv4720", "old manager");
         for (const QString& name : {QString(), QStringLiteral("/Language"), QStringLiteral("/help"),
                                     QStringLiteral("/kv4720")})
-            ASSERT_EQ(::chown(encode(installed() + name).constData(), kUser, kUser), 0);
+            ASSERT_EQ(::chown(encode(installed() + name).constData(), kNobody, kNobody), 0);
         for (const char* name : {"", "/Language", "/help"})
             ASSERT_EQ(::chmod(encode(installed() + name).constData(), 0777), 0);
         before_ = foldersState();

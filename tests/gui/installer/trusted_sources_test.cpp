@@ -16,20 +16,10 @@ namespace {
 using kv::DialogAnswer;
 using kv::ScriptedDialogs;
 using kv::test::asNobody;
+using kv::test::encode;
 using kv::test::filesUnder;
-
-constexpr uid_t kUser = 65534;  // an ordinary account ("nobody")
-
-QByteArray encode(const QString& path) {
-    return QFile::encodeName(path);
-}
-
-QString ownerOf(const QString& path) {
-    struct stat st {};
-    if (::lstat(encode(path).constData(), &st) != 0)
-        return QStringLiteral("missing");
-    return QStringLiteral("%1:%2 %3").arg(st.st_uid).arg(st.st_gid).arg(st.st_mode & 07777, 0, 8);
-}
+using kv::test::kNobody;
+using kv::test::ownerOf;
 
 void ownAll(const QString& path, uid_t user) {
     ASSERT_EQ(::lchown(encode(path).constData(), user, user), 0) << path.toStdString();
@@ -52,9 +42,9 @@ TEST_F(InstallerTest, AnOrdinaryUsersDistributableFolderIsInstalledWithItsPackag
     if (::geteuid() != 0)
         GTEST_SKIP() << "an installation as root";
     ASSERT_EQ(::chmod(encode(folder_.path()).constData(), 0755), 0);
-    ownAll(dist_, kUser);
+    ownAll(dist_, kNobody);
     ScriptedDialogs dialogs;
-    TForm1& form = start({}, kUser);
+    TForm1& form = start({}, kNobody);
     EXPECT_EQ(AppDescription, "R4720 Manager");
     walkToSummary();
     ASSERT_TRUE(installAndWait());
@@ -62,7 +52,7 @@ TEST_F(InstallerTest, AnOrdinaryUsersDistributableFolderIsInstalledWithItsPackag
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().text.toStdString();
     EXPECT_EQ(driverRecord("argv0"), "kv4720-udev-rule") << "the package did not run";
     EXPECT_EQ(form.STfinish->text(), "Installation completed !!!");
-    EXPECT_EQ(ownerOf(installed() + "/kv4720"), "0:0 755");
+    EXPECT_EQ(ownerOf(installed() + "/kv4720", 07777), "0:0 755");
     EXPECT_EQ(readFile(installed() + "/kv4720"), readFile(dist_ + "/Telk/kv4720"));
     EXPECT_TRUE(QFileInfo::exists(launcher()));
 }
@@ -143,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusedDist{"InstallersFolderOfAnotherUser",
                     [](const QString& top, const QString& dist) {
-                        EXPECT_EQ(::chown(encode(dist).constData(), kUser, kUser), 0);
+                        EXPECT_EQ(::chown(encode(dist).constData(), kNobody, kNobody), 0);
                         return inPlace(top, dist);
                     },
                     "dist", "belongs to the user nobody (65534)", true},
@@ -154,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_TRUE(QDir().mkpath(top + "/theirs"));
                         EXPECT_TRUE(QDir().rename(dist, top + "/theirs/dist"));
                         EXPECT_TRUE(QDir::setCurrent(top + "/theirs/dist"));
-                        EXPECT_EQ(::chown(encode(top + "/theirs").constData(), kUser, kUser), 0);
+                        EXPECT_EQ(::chown(encode(top + "/theirs").constData(), kNobody, kNobody),
+                                  0);
                         return top + "/theirs/dist/install";
                     },
                     "theirs", "belongs to the user nobody (65534)", true,
@@ -182,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedDist{"AFileOfAnotherUserInTheManagerFolder",
                     [](const QString& top, const QString& dist) {
                         const QString list = dist + "/Telk/Language/Lingue.txt";
-                        EXPECT_EQ(::chown(encode(list).constData(), kUser, kUser), 0);
+                        EXPECT_EQ(::chown(encode(list).constData(), kNobody, kNobody), 0);
                         return inPlace(top, dist);
                     },
                     "dist/Telk/Language/Lingue.txt", "belongs to the user nobody (65534)", false}),
@@ -295,14 +286,14 @@ INSTANTIATE_TEST_SUITE_P(
     Plants, ChosenDestination,
     testing::Values(
         Destination{"BelowAnotherUsersFolder",
-                    [](const QString& top) { return optBelow(top, "theirs", 0755, kUser); },
+                    [](const QString& top) { return optBelow(top, "theirs", 0755, kNobody); },
                     "theirs", "belongs to the user nobody (65534)"},
         Destination{"BelowAFolderItsGroupMayWrite",
                     [](const QString& top) { return optBelow(top, "shared", 0775); }, "shared",
                     "belongs to the user root (0) and may be written by the group root (0)"},
         Destination{"ThroughALinkToAnotherUsersFolder",
                     [](const QString& top) {
-                        optBelow(top, "theirs", 0755, kUser);
+                        optBelow(top, "theirs", 0755, kNobody);
                         EXPECT_TRUE(QFile::link(top + "/theirs", top + "/link"));
                         return top + "/link/opt";
                     },
@@ -310,8 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
         Destination{"BelowAStickyFolderOfRoots",
                     [](const QString& top) { return optBelow(top, "sticky", 01777); }, "", ""},
         Destination{"BelowAFolderOfTheInstallersOwner",
-                    [](const QString& top) { return optBelow(top, "theirs", 0755, kUser); }, "", "",
-                    kUser}),
+                    [](const QString& top) { return optBelow(top, "theirs", 0755, kNobody); }, "",
+                    "", kNobody}),
     [](const testing::TestParamInfo<Destination>& info) { return std::string(info.param.name); });
 
 }  // namespace
