@@ -9,6 +9,7 @@
 if(NOT KV4720_PCH)
   return()
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/link_graph.cmake)
 
 # In OUT: "gui" when TARGET links kvplatform_gui, directly or through the project's libraries,
 # else "core" when it links kvplatform_core, else "".
@@ -28,18 +29,7 @@ function(kv4720_platform_layer target out)
     elseif(t STREQUAL "kvplatform_core")
       set(layer core)
     endif()
-    get_target_property(type ${t} TYPE)
-    set(links "")
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(direct ${t} LINK_LIBRARIES)
-      if(direct)
-        list(APPEND links ${direct})
-      endif()
-    endif()
-    get_target_property(interface ${t} INTERFACE_LINK_LIBRARIES)
-    if(interface)
-      list(APPEND links ${interface})
-    endif()
+    kv4720_link_entries(${t} links)
     foreach(l IN LISTS links)
       # Plain target names only: generator expressions choose between targets that link the same.
       if(NOT l MATCHES "[$<>]" AND TARGET ${l})

@@ -4,6 +4,8 @@
 # once every target is declared, fails the configure when one of them links such a module,
 # directly or through any library it links.
 
+include(${CMAKE_CURRENT_LIST_DIR}/link_graph.cmake)
+
 define_property(TARGET PROPERTY KV4720_WITHOUT_GUI
                 BRIEF_DOCS "The target links no QtGui, QtWidgets or QtPrintSupport")
 
@@ -42,24 +44,7 @@ function(kv4720_gui_chain target out)
   set(chain_${target} ${target})
   while(queue)
     list(POP_FRONT queue t)
-    get_target_property(aliased ${t} ALIASED_TARGET)
-    set(links "")
-    if(aliased)
-      list(APPEND links ${aliased})
-    else()
-      get_target_property(type ${t} TYPE)
-      get_target_property(imported ${t} IMPORTED)
-      if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT imported)
-        get_target_property(direct ${t} LINK_LIBRARIES)
-        if(direct)
-          list(APPEND links ${direct})
-        endif()
-      endif()
-      get_target_property(interface ${t} INTERFACE_LINK_LIBRARIES)
-      if(interface)
-        list(APPEND links ${interface})
-      endif()
-    endif()
+    kv4720_link_entries(${t} links)
     foreach(entry IN LISTS links)
       kv4720_linked_targets("${entry}" names)
       foreach(name IN LISTS names)

@@ -1,0 +1,26 @@
+# What a target links, for the checks that walk the project's link graph.
+include_guard(GLOBAL)
+
+# In OUT the entries of TARGET's link lists, its own and its link interface's, as they stand
+# (generator expressions included); an alias gives the target it names.
+function(kv4720_link_entries target out)
+  get_target_property(aliased ${target} ALIASED_TARGET)
+  if(aliased)
+    set(${out} ${aliased} PARENT_SCOPE)
+    return()
+  endif()
+  set(links "")
+  get_target_property(type ${target} TYPE)
+  get_target_property(imported ${target} IMPORTED)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT imported)
+    get_target_property(direct ${target} LINK_LIBRARIES)
+    if(direct)
+      list(APPEND links ${direct})
+    endif()
+  endif()
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  if(interface)
+    list(APPEND links ${interface})
+  endif()
+  set(${out} "${links}" PARENT_SCOPE)
+endfunction()
