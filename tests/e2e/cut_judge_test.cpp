@@ -10,6 +10,7 @@
 
 #include "cut_judge.h"
 #include "link/usb_frame.h"
+#include "made_up_run.h"
 
 namespace {
 
@@ -18,25 +19,9 @@ using kv::e2e::LinkRecords;
 using kv::e2e::TraceFrame;
 using link_waits::WaitKind;
 
-using Clock = std::chrono::steady_clock;
-
-Clock::time_point at(double ms) {
-    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double, std::milli>(100000 + ms)));
-}
-double traceAt(double ms) {
-    return kv::e2e::traceMs(at(ms));
-}
-
-TraceFrame frame(bool isRequest, int command, int index, double ms, std::size_t payload = 0) {
-    TraceFrame f;
-    f.request = isRequest;
-    f.command = command;
-    f.index = index;
-    f.payload.assign(payload, 0xAA);
-    f.atMs = traceAt(ms);
-    return f;
-}
+using kv::e2e::made_up::at;
+using kv::e2e::made_up::frame;
+using kv::e2e::made_up::traceAt;
 
 struct CutRun {
     std::vector<TraceFrame> frames;

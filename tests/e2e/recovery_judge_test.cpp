@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/usb_frame.h"
+#include "made_up_run.h"
 #include "recovery_judge.h"
 #include "recovery_watch.h"
 #include "sim_process.h"
@@ -23,28 +24,12 @@ using kv::test::DeviceWrite;
 using link_waits::Wait;
 using link_waits::WaitKind;
 
-using Clock = std::chrono::steady_clock;
-
-// A moment of the made-up run, `ms` from its start, on both clocks.
-Clock::time_point at(double ms) {
-    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double, std::milli>(100000 + ms)));
-}
-double traceAt(double ms) {
-    return kv::e2e::traceMs(at(ms));
-}
+using kv::e2e::made_up::at;
+using kv::e2e::made_up::frame;
+using kv::e2e::made_up::traceAt;
 
 std::vector<std::uint8_t> request(int command, int index) {
     return {FRAME_START, std::uint8_t(command), std::uint8_t(index)};
-}
-TraceFrame frame(bool isRequest, int command, int index, double ms, std::size_t payload = 0) {
-    TraceFrame f;
-    f.request = isRequest;
-    f.command = command;
-    f.index = index;
-    f.payload.assign(payload, 0x11);
-    f.atMs = traceAt(ms);
-    return f;
 }
 
 // A run: status page 0 read once, then read again at 110 ms and given up, and the unit
